@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +51,51 @@ public:
     void Save();
 
 private:
-    // implementation detail, see PreferenceStore.cpp
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Cache = std::unordered_map<std::string, PreferenceValue, KeyHash, std::equal_to<>>;
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    /// Why a file could not be used: SQLite's result code and a line for the player.
+    struct OpenError {
+        int code = 0;
+        std::string reason;
+    };
+
+    std::optional<OpenError> OpenFile();
+    std::optional<OpenError> CheckFile();
+    std::optional<OpenError> CheckTableShape();
+    std::optional<OpenError> PrepareStatements();
+    std::optional<OpenError> LoadCache();
+    std::optional<OpenError> Failed(int code) const;
+    void CloseFile();
+    bool StartAfresh(const OpenError& error);
+    bool MoveAside(std::string& kept, std::string& error) const;
+
+    void Set(std::string_view key, PreferenceValue value);
+    void WriteRow(std::string_view key, const PreferenceValue& value);
+    bool BeginFrameTransaction();
+    void Commit();
+    bool Step(sqlite3_stmt* statement);
+
+    std::string path;
+    Cache cache;
+    // Declared before the statements so it is destroyed after them.
+    std::unique_ptr<sqlite3, DatabaseCloser> db;
+    Statement beginStatement;
+    Statement commitStatement;
+    Statement upsertStatement;
+    Statement deleteStatement;
+    Statement deleteAllStatement;
+    /// Set once a failed write has been reported, so a broken disk logs once and not every frame.
+    bool writeErrorReported = false;
 };
 
 } // namespace Platform
