@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -42,6 +43,26 @@ bool Exists(const std::string& file) {
 // A store that is in use elsewhere or hit a full disk is fine as it is: it must not be moved aside.
 bool IsPassing(int code) {
     return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_FULL || code == SQLITE_NOMEM;
+}
+
+// Checked before SQLite opens the file: on a file that is not a database it would still clear a journal
+// lying beside it, and the kept store must be left exactly as it was found. An empty file is a new store.
+bool HasDatabaseHeader(const std::string& file) {
+    constexpr std::string_view magic("SQLite format 3\0", 16);
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return true; // missing or unreadable: SQLite reports it
+    char header[16];
+    std::size_t read = std::fread(header, 1, sizeof header, in);
+    std::fclose(in);
+    return read == 0 || std::string_view(header, read) == magic;
+}
+
+// quick_check lists every problem over several lines; the first specific one is enough for the log line.
+std::string FirstProblem(const std::string& verdict) {
+    std::size_t start = 0;
+    while (verdict.compare(start, 3, "***") == 0 && verdict.find('\n', start) != std::string::npos)
+        start = verdict.find('\n', start) + 1;
+    return verdict.substr(start, verdict.find('\n', start) - start);
 }
 
 bool IsDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
@@ -163,12 +184,16 @@ bool PreferenceStore::MoveAside(std::string& kept, std::string& error) const {
 }
 
 std::optional<PreferenceStore::OpenError> PreferenceStore::OpenFile() {
+    if (!HasDatabaseHeader(path)) return OpenError{SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)};
     sqlite3* handle = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    db.reset(handle);
-    if (code != SQLITE_OK) return Failed(code);
-    sqlite3_busy_timeout(db.get(), 1000);
-    auto error = CheckFile();
+    db.reset(handle); // SQLite hands back a connection even when opening failed
+    std::optional<OpenError> error;
+    if (code != SQLITE_OK) error = Failed(code);
+    if (!error) {
+        sqlite3_busy_timeout(db.get(), 1000);
+        error = CheckFile();
+    }
     if (!error) error = PrepareStatements();
     if (!error) error = LoadCache();
     if (error) CloseFile();
@@ -179,9 +204,9 @@ std::optional<PreferenceStore::OpenError> PreferenceStore::Failed(int code) cons
     return OpenError{code, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code)};
 }
 
-// The first statement reads the header, so a file that is not a database fails here; quick_check then
-// walks the pages. WAL with synchronous=NORMAL makes a commit an append without fsync that a killed
-// process still keeps.
+// quick_check walks the pages; the table is checked before anything is written, so a store that is
+// moved aside has not been touched. WAL with synchronous=NORMAL makes a commit an append without
+// fsync that a killed process still keeps.
 std::optional<PreferenceStore::OpenError> PreferenceStore::CheckFile() {
     sqlite3_stmt* raw = nullptr;
     int code = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &raw, nullptr);
@@ -190,16 +215,18 @@ std::optional<PreferenceStore::OpenError> PreferenceStore::CheckFile() {
     code = sqlite3_step(check.get());
     if (code != SQLITE_ROW) return Failed(code);
     if (std::string verdict = ColumnText(check.get(), 0); verdict != "ok")
-        return OpenError{SQLITE_CORRUPT, "damaged pages: " + verdict};
+        return OpenError{SQLITE_CORRUPT, "damaged pages: " + FirstProblem(verdict)};
     check.reset();
     if (sqlite3_db_readonly(db.get(), "main") == 1) return OpenError{SQLITE_READONLY, "the file is read-only"};
+    if (auto error = CheckTableShape()) return error;
     for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", createTableSql}) {
         code = sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return Failed(code);
     }
-    return CheckTableShape();
+    return std::nullopt;
 }
 
+// No table yet is fine (a new store); a table with other columns belongs to something else.
 std::optional<PreferenceStore::OpenError> PreferenceStore::CheckTableShape() {
     sqlite3_stmt* raw = nullptr;
     int code = sqlite3_prepare_v2(db.get(), "SELECT name FROM pragma_table_info('preferences')", -1, &raw, nullptr);
@@ -212,7 +239,7 @@ std::optional<PreferenceStore::OpenError> PreferenceStore::CheckTableShape() {
         ++count;
     }
     if (code != SQLITE_DONE) return Failed(code);
-    if (count != tableColumns.size()) return OpenError{SQLITE_CORRUPT, "its preferences table has unexpected columns"};
+    if (count != 0 && count != tableColumns.size()) return OpenError{SQLITE_CORRUPT, "its preferences table has unexpected columns"};
     return std::nullopt;
 }
 
