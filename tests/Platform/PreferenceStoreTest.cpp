@@ -6,10 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <climits>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -288,6 +288,7 @@ struct Damage {
     void (*apply)(const fs::path& store);
     const char* reason; // what the line must say about it, if anything in particular
 };
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 void OverwriteWithRandomBytes(const fs::path& store) {
     WriteBytes(store, RandomBytes(16384, 1));
