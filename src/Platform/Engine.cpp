@@ -1,0 +1,77 @@
+#include "Platform/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+
+#include "Platform/EngineSystem.h"
+#include "Platform/Log.h"
+#include "Platform/Random.h"
+#include "Platform/Scene.h"
+#include "Platform/Time.h"
+
+namespace Platform {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(const Options& options) : options_(options) {
+    assert(!current && "only one engine at a time");
+    current = this;
+    Time::Reset();
+    Random::Seed(options.seed);
+    assets.SetRoot(options.assetRoot);
+    for (const auto& overlay : options.assetOverlays) assets.AddOverlay(overlay);
+    if (!options.dataDir.empty())
+        preferences.Open((std::filesystem::path(options.dataDir) / "prefs.sqlite").string());
+    scenes.StartEmpty();
+}
+
+Engine::~Engine() {
+    scenes.Clear();
+    routines.Clear();
+    lifecycle.Clear();
+    preferences.Close();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine");
+    return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+void Engine::RunFrame(double realStep) {
+    Time::BeginFrame(realStep);
+    input.BeginFrame();
+    for (EngineSystem* system : systems_) system->BeginFrame();
+    scenes.StepBackgroundLoads();
+
+    lifecycle.RunPendingStarts();
+    const int physicsSteps = Time::TakePhysicsSteps();
+    for (int step = 0; step < physicsSteps; ++step) {
+        Time::SetInPhysicsStep(true);
+        lifecycle.CallFixedUpdate();
+        for (EngineSystem* system : systems_) system->PhysicsStep();  // contact calls inside
+        Time::SetInPhysicsStep(false);
+    }
+
+    lifecycle.RunPendingStarts();
+    lifecycle.CallUpdate();
+    routines.ResumeDue();
+    for (EngineSystem* system : systems_) system->AfterUpdate();  // tweens, animation, audio
+    lifecycle.CallLateUpdate();
+    for (EngineSystem* system : systems_) system->Render();
+    routines.ResumeEndOfFrame();
+
+    lifecycle.FlushDestroyed(Time::time());  // last: nothing is freed mid-frame
+    preferences.EndFrame();                  // the frame's writes become durable
+    scenes.SwitchIfRequested();
+    for (EngineSystem* system : systems_) system->EndFrame();
+}
+
+} // namespace Platform

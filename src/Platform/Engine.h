@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Platform/AssetPaths.h"
+#include "Platform/Lifecycle.h"
+#include "Platform/PreferenceStore.h"
+#include "Platform/RoutineRunner.h"
+#include "Platform/SceneManager.h"
+#include "Platform/VirtualInput.h"
+
+namespace Platform {
+
+class EngineSystem;
+
+/// The engine: owns the scenes, the call lists, the routines, the stored preferences and the
+/// input, and runs one frame at a time. One engine exists at a time; Current() reaches it.
+class Engine {
+public:
+    struct Options {
+        std::string assetRoot = "assets";
+        std::vector<std::string> assetOverlays;
+        /// Folder of the saves; empty keeps preferences in memory (tests).
+        std::string dataDir;
+        std::uint64_t seed = 1;
+    };
+
+    explicit Engine(const Options& options);
+    Engine() : Engine(Options{}) {}
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    /// One frame that took realStep seconds of real time, in the engine's fixed order.
+    void RunFrame(double realStep);
+
+    void AddSystem(EngineSystem& system);
+    void RemoveSystem(EngineSystem& system);
+    const Options& options() const { return options_; }
+
+    // Declared in the order they must be made; the scenes go first on destruction.
+    AssetPaths assets;
+    PreferenceStore preferences;
+    VirtualInput input;
+    Lifecycle lifecycle;
+    RoutineRunner routines;
+    SceneManager scenes;
+
+private:
+    Options options_;
+    friend class SceneManager;
+    std::vector<EngineSystem*> systems_;
+};
+
+} // namespace Platform
