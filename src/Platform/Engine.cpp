@@ -31,6 +31,11 @@ Engine::~Engine() {
     scenes.Clear();
     routines.Clear();
     lifecycle.Clear();
+    // Modules go after the scenes: objects being freed still unregister from them.
+    while (!ownedSystems_.empty()) {
+        RemoveSystem(*ownedSystems_.back());
+        ownedSystems_.pop_back();
+    }
     preferences.Close();
     current = nullptr;
 }

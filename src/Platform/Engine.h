@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Platform/AssetPaths.h"
+#include "Platform/EngineSystem.h"
 #include "Platform/Lifecycle.h"
 #include "Platform/PreferenceStore.h"
 #include "Platform/RoutineRunner.h"
@@ -40,6 +42,10 @@ public:
 
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
+    /// The engine's own instance of a module (physics, navigation, tweens...), made and added on
+    /// first use and freed after the scenes when the engine ends.
+    template <class T>
+    T& System();
     const Options& options() const { return options_; }
 
     // Declared in the order they must be made; the scenes go first on destruction.
@@ -54,6 +60,18 @@ private:
     Options options_;
     friend class SceneManager;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
 };
+
+template <class T>
+T& Engine::System() {
+    for (auto& owned : ownedSystems_)
+        if (auto* found = dynamic_cast<T*>(owned.get())) return *found;
+    auto made = std::make_unique<T>();
+    T& system = *made;
+    ownedSystems_.push_back(std::move(made));
+    AddSystem(system);
+    return system;
+}
 
 } // namespace Platform
