@@ -30,8 +30,11 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
 std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
     const int slot = object.sceneSlot_;
     std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
-    objects_[slot] = std::move(objects_.back());
-    objects_[slot]->sceneSlot_ = slot;
+    // The last object fills the hole, unless the released one was the last.
+    if (static_cast<std::size_t>(slot) + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->sceneSlot_ = slot;
+    }
     objects_.pop_back();
     object.scene_ = nullptr;
     object.sceneSlot_ = -1;
