@@ -43,8 +43,8 @@ private:
 
 class LifecycleTest : public ::testing::Test {
 protected:
+    Lines log;  // outlives the engine, whose end still calls OnDisable and OnDestroy
     Engine engine;
-    Lines log;
 
     void SetUp() override {
         Recorder::log = &log;
