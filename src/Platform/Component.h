@@ -89,6 +89,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
+    bool destroying_ = false;      // its disable and destroy calls are under way: it starts nothing new
     int updateSlot_ = -1, lateUpdateSlot_ = -1, fixedUpdateSlot_ = -1;
     int routineCount_ = 0;
 };

@@ -71,7 +71,7 @@ void Lifecycle::Deactivate(GameObject& object) {
 }
 
 void Lifecycle::CallEnable(Component& component) {
-    if (component.onEnableCalled_ || !component.enabled_ || !component.awoken_ || component.destroyQueued_) return;
+    if (component.onEnableCalled_ || !component.enabled_ || !component.awoken_ || component.destroying_) return;
     if (!component.gameObject_->activeInHierarchy_) return;
     component.onEnableCalled_ = true;
     Lifecycle& lifecycle = Current();
@@ -205,7 +205,8 @@ void Lifecycle::FlushDestroyed(double gameTime) {
 }
 
 void Lifecycle::DestroyImmediate(Component& component) {
-    if (component.destroyQueued_ || dynamic_cast<Transform*>(&component)) return;
+    if (component.destroying_ || dynamic_cast<Transform*>(&component)) return;
+    component.destroying_ = true;
     RoutineRunner::Current().StopAll(component);
     CallDisable(component);
     component.destroyQueued_ = true;
@@ -215,22 +216,31 @@ void Lifecycle::DestroyImmediate(Component& component) {
     if (it != list.end()) list.erase(it);
 }
 
+namespace {
+/// Calls f on every component of the objects, including components added by earlier calls of f.
+template <class F>
+void ForEachComponent(const std::vector<GameObject*>& objects, F f) {
+    for (GameObject* object : objects)
+        for (std::size_t i = 0; i < object->components().size(); ++i) f(*object->components()[i]);
+}
+} // namespace
+
 void Lifecycle::DestroyImmediate(GameObject& object) {
     std::vector<GameObject*> subtree;
     object.ForEachInHierarchy([&](GameObject& o) { subtree.push_back(&o); return true; });
-    for (GameObject* o : subtree) {
-        for (auto& component : o->components_) {
-            RoutineRunner::Current().StopAll(*component);
-            CallDisable(*component);
-        }
-    }
-    for (GameObject* o : subtree) {
-        for (auto& component : o->components_) {
-            if (component->destroyQueued_) continue;
-            component->destroyQueued_ = true;
-            if (component->awoken_) component->OnDestroy();
-        }
-    }
+    // Inactive before the calls, as when deactivated: what they start (routines, enabled
+    // components, components' Awake) cannot outlive the objects.
+    for (GameObject* o : subtree) o->activeInHierarchy_ = false;
+    ForEachComponent(subtree, [](Component& component) {
+        component.destroying_ = true;
+        RoutineRunner::Current().StopAll(component);
+        CallDisable(component);
+    });
+    ForEachComponent(subtree, [](Component& component) {
+        if (component.destroyQueued_) return;
+        component.destroyQueued_ = true;
+        if (component.awoken_) component.OnDestroy();
+    });
     // Detach the top object, then free children before their parents.
     if (Transform* parent = object.transform_->parent_) {
         auto& siblings = parent->children_;
@@ -241,10 +251,8 @@ void Lifecycle::DestroyImmediate(GameObject& object) {
     }
     std::vector<std::unique_ptr<GameObject>> owned;
     owned.reserve(subtree.size());
-    for (GameObject* o : subtree) {
-        o->activeInHierarchy_ = false;
+    for (GameObject* o : subtree)
         if (o->scene_) owned.push_back(o->scene_->Release(*o));
-    }
     while (!owned.empty()) owned.pop_back();
 }
 

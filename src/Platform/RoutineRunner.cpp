@@ -21,9 +21,9 @@ std::uint64_t detail::FrameNow() { return Time::frameCount(); }
 
 RoutineHandle RoutineRunner::Start(Component& owner, Routine routine, std::string_view name) {
     if (!routine.Valid()) return {};
-    if (!owner.gameObject().activeInHierarchy()) {
+    if (!owner.gameObject().activeInHierarchy() || owner.destroying_) {
         Log::Write("Routine '" + std::string(name) + "' couldn't be started because " + owner.gameObject().name() +
-                   " is inactive");
+                   (owner.destroying_ ? " is being destroyed" : " is inactive"));
         return {};
     }
     std::unique_ptr<Entry> entry;

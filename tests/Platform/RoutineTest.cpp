@@ -247,6 +247,38 @@ TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
     EXPECT_FALSE(host->IsRunning("tick"));
 }
 
+/// Tries to start routines from its last calls, when it is about to go.
+class LateStarter : public Component {
+public:
+    Probe* probe = nullptr;
+    void OnDisable() override { StartRoutine(Ticker(*probe)); }
+    void OnDestroy() override { StartRoutine(Ticker(*probe)); }
+};
+
+TEST_F(RoutineTest, RoutinesStartedWhileGoingDoNotOutliveTheirComponent) {
+    struct Case {
+        const char* what;
+        std::function<void(LateStarter&)> destroy;
+    };
+    const Case cases[] = {
+        {"object destroyed", [](LateStarter& c) { Destroy(&c.gameObject()); }},
+        {"component destroyed", [](LateStarter& c) { Destroy(&c); }},
+        {"object deactivated", [](LateStarter& c) { c.gameObject().SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        probe = {};
+        Ref<GameObject> going(GameObject::Create("Going"));
+        auto* starter = going->AddComponent<LateStarter>();
+        starter->probe = &probe;
+        c.destroy(*starter);
+        Frames(3);
+        EXPECT_EQ(probe.ticks, 0) << c.what << ": nothing starts on a component on its way out";
+        EXPECT_EQ(engine.routines.Count(), 0u) << c.what;
+        if (going) Destroy(going.Get());
+        Frames(1);
+    }
+}
+
 TEST(RoutineEngineTest, EngineEndFreesWaitingRoutines) {
     Probe probe;
     {
