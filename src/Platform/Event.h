@@ -52,23 +52,27 @@ public:
     }
     void Remove(Connection connection) {
         for (auto& entry : entries_)
-            if (entry->alive && entry->id == connection.id) { Kill(*entry); return; }
+            if (entry->alive && entry->id == connection.id) { Kill(*entry); break; }
+        CompactIfIdle();
     }
     /// Removes the most recently added handler of this object and method.
     template <class T>
     void Remove(T* object, R (T::*method)(Args...)) {
         const HandlerKey key = HandlerKey::Of(object, method);
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-            if ((*it)->alive && (*it)->key == key) { Kill(**it); return; }
+            if ((*it)->alive && (*it)->key == key) { Kill(**it); break; }
+        CompactIfIdle();
     }
     /// Removes every handler of this object.
     void RemoveAll(const void* object) {
         for (auto& entry : entries_)
             if (entry->alive && entry->key.object == object) Kill(*entry);
+        CompactIfIdle();
     }
     void Clear() {
         for (auto& entry : entries_)
             if (entry->alive) Kill(*entry);
+        CompactIfIdle();
     }
     bool HasHandlers() const { return live_ > 0; }
     std::size_t Count() const { return live_; }
@@ -103,11 +107,14 @@ private:
         ++live_;
         return {nextId_};
     }
+    // Marks only: the list is compacted once no loop walks it.
     void Kill(Entry& entry) {
         entry.alive = false;
         --live_;
         ++dead_;
-        if (raising_ == 0) Compact();
+    }
+    void CompactIfIdle() {
+        if (raising_ == 0 && dead_ > 0) Compact();
     }
     void Compact() const {
         std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return !entry->alive; });
