@@ -273,7 +273,8 @@ public:
     }
 private:
     template <std::size_t... I>
-    std::optional<std::string> InvokeWith(std::span<const Value> args, const ObjectResolver& resolve,
+    std::optional<std::string> InvokeWith([[maybe_unused]] std::span<const Value> args,
+                                          [[maybe_unused]] const ObjectResolver& resolve,
                                           std::index_sequence<I...>) const {
         std::tuple<std::decay_t<A>...> converted;
         std::optional<std::string> error;
