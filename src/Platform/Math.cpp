@@ -20,19 +20,24 @@ Quaternion Quaternions::FromEuler(const Vector3& degrees) {
 }
 
 Vector3 Quaternions::ToEuler(const Quaternion& q) {
-    // Rotation matrix R = Ry * Rx * Rz; m[col][row] in glm.
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    const float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float pitch = std::asin(sinPitch);
-    float yaw, roll;
-    if (std::abs(sinPitch) < 0.99999f) {
+    // Rotation matrix R = Ry * Rx * Rz; m[col][row] in glm. Worked in double: near straight up or
+    // down, yaw and roll come from entries scaled by the cosine of the pitch.
+    const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
+    const double sinPitch = -m[2][1];
+    const double cosPitch = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const double pitch = std::atan2(sinPitch, cosPitch);
+    double yaw, roll;
+    if (cosPitch > 1e-9) {
         yaw = std::atan2(m[2][0], m[2][2]);
         roll = std::atan2(m[0][1], m[1][1]);
-    } else {  // looking straight up or down: fold roll into yaw
+    } else {  // straight up or down: yaw and roll turn about the same axis, so roll is folded into yaw
         yaw = std::atan2(-m[0][2], m[0][0]);
-        roll = 0.0f;
+        roll = 0.0;
     }
-    return {Wrap360(pitch * Mathf::Rad2Deg), Wrap360(yaw * Mathf::Rad2Deg), Wrap360(roll * Mathf::Rad2Deg)};
+    const auto degrees = [](double radians) {
+        return Wrap360(static_cast<float>(radians * 180.0 / 3.14159265358979323846));
+    };
+    return {degrees(pitch), degrees(yaw), degrees(roll)};
 }
 
 Quaternion Quaternions::AngleAxis(float degrees, const Vector3& axis) {
@@ -55,8 +60,10 @@ Quaternion Quaternions::Slerp(const Quaternion& from, const Quaternion& to, floa
 }
 
 float Quaternions::Angle(const Quaternion& a, const Quaternion& b) {
-    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return d > 0.999999f ? 0.0f : 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    // From the turn between them: acos of their dot product loses small angles (a sniper's aim) to rounding.
+    const Quaternion turn = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    const float sine = glm::length(Vector3(turn.x, turn.y, turn.z));
+    return 2.0f * std::atan2(sine, std::abs(turn.w)) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternions::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
