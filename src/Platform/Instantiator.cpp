@@ -89,7 +89,11 @@ public:
         const Slot* slot = Next(Slot::Kind::Event);
         if (!slot) return;
         e = *static_cast<const SceneEvent*>(slot->value);
-        for (auto& call : e.calls) call.target = Remap(call.target);
+        for (auto& call : e.calls) {
+            call.target = Remap(call.target);
+            for (Value& arg : call.args)
+                if (auto* id = std::get_if<ObjectId>(&arg)) *id = Remap(*id);
+        }
     }
     bool broken() const { return broken_; }
 
@@ -125,10 +129,10 @@ struct CopyPair {
 
 class InstantiatorAccess;
 
-GameObject* Instantiator::CopyInactive(const GameObject& original, Transform* parent, bool rename) {
+GameObject* Instantiator::CopyInactive(const GameObject& original, Transform* parent, bool rename, Scene* into) {
     IdMap map;
     std::vector<CopyPair> pairs;
-    Scene* scene = parent ? parent->gameObject().scene() : SceneManager::ActiveScene();
+    Scene* scene = parent ? parent->gameObject().scene() : into ? into : SceneManager::ActiveScene();
 
     // Objects and components first, so that every reference inside can be remapped.
     struct Builder {

@@ -7,6 +7,7 @@ namespace Platform {
 
 class GameObject;
 class Object;
+class Scene;
 class Transform;
 
 /// Deep copies of objects (templates or live objects): every object, component and bound field
@@ -19,7 +20,8 @@ public:
     static GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                    Transform* parent = nullptr);
     /// Copies without the activation calls and without renaming (the scene loader places templates so).
-    static GameObject* CopyInactive(const GameObject& original, Transform* parent, bool rename);
+    /// A root copy (no parent) goes into scene, or the active scene when scene is nullptr.
+    static GameObject* CopyInactive(const GameObject& original, Transform* parent, bool rename, Scene* scene = nullptr);
 };
 
 /// Shorthands the game code uses.

@@ -135,6 +135,8 @@ std::string SceneManager::LoadNow(std::string_view name) {
 }
 
 void SceneManager::Clear() {
+    // Half-built scenes go now, while the engine is there to free them, even if a caller keeps its operation.
+    for (auto& operation : loads_) operation->build_.reset();
     loads_.clear();
     Unload(active_);
     Unload(persistent_);
