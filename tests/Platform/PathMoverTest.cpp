@@ -6,13 +6,18 @@
 #include "Platform/Lifecycle.h"
 #include "Platform/PathMover.h"
 #include "Platform/SceneEvent.h"
+#include "Platform/SceneManager.h"
 #include "Platform/Time.h"
 #include "Platform/Transform.h"
 #include "Platform/WaypointRoute.h"
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -380,6 +385,50 @@ TEST_F(PathMoverTest, RoutePointsComeFromTheWaypointListThePointListOrTheChildre
     EXPECT_FLOAT_EQ(loop->Length(), 16);
     loop->closed = false;
     EXPECT_FLOAT_EQ(loop->Length(), 12);
+}
+
+// ---- a route laid out in a scene file ----
+
+constexpr const char* routeScene = R"({
+  "objects": [
+    {"name": "Recorder", "components": [{"type": "RouteRecorder"}]},
+    {"name": "Route", "position": [0, 0, 10], "components": [{"type": "WaypointRoute"}],
+     "children": [{"name": "Start"}, {"name": "Bend", "position": [0, 0, 4]}, {"name": "Den", "position": [4, 0, 4]}]},
+    {"name": "Deer", "components": [
+      {"type": "PathMover", "route": "/Route", "speed": 4, "onStart": true, "loopType": "PingPong", "yawOnly": true,
+       "events": [
+         {"waypoint": 1, "text": "bend", "event": [{"target": "/Recorder", "call": "RouteRecorder.Record"}]},
+         {"waypoint": 2, "object": "/Deer", "event": [{"target": "/Recorder", "call": "RouteRecorder.RecordObject"}]}
+       ],
+       "endEvent": [{"target": "/Recorder", "call": "RouteRecorder.Mark"}]}
+    ]}
+  ]
+})";
+
+TEST(PathMoverSceneTest, ARouteAndItsEventsLaidOutInASceneFileRunAsWritten) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "path-mover-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(folder.data()));
+    fs::create_directories(fs::path(folder) / "scenes");
+    std::ofstream(fs::path(folder) / "scenes" / "Route.json") << routeScene;
+
+    {
+        Engine::Options options;
+        options.assetRoot = folder;
+        Engine engine(options);
+        ASSERT_TRUE(SceneManager::LoadScene("Route"));
+        engine.RunFrame(1.0 / 64);  // the scene switches at the end of this frame
+        GameObject* deer = GameObject::Find("/Deer");
+        GameObject* recorder = GameObject::Find("/Recorder");
+        ASSERT_TRUE(deer && recorder);
+        // There and back to the bend: 4 + 4 + 4 units at 4 per second, then half a stretch more.
+        for (int frame = 0; frame < 3.5 * 64; ++frame) engine.RunFrame(1.0 / 64);
+        EXPECT_EQ(recorder->GetComponent<RouteRecorder>()->calls, "bend<Deer>!bend");
+        EXPECT_NEAR_VEC(deer->transform().position(), Vector3(0, 0, 12));
+        EXPECT_NEAR_VEC(deer->transform().forward(), Vectors::back);
+        EXPECT_EQ(deer->GetComponent<PathMover>()->currentWaypoint(), 1);
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace
