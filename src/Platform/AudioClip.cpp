@@ -59,7 +59,8 @@ std::optional<std::string> ReadFormat(std::string_view bytes, std::size_t offset
     return std::nullopt;
 }
 
-std::vector<float> DecodeSamples(std::string_view bytes, std::size_t offset, std::size_t size, const WavFormat& format) {
+std::vector<float> DecodeSamples(std::string_view bytes, std::size_t offset, std::size_t size,
+                                 const WavFormat& format) {
     const std::size_t count = size / format.blockAlign * format.channels;  // a trailing partial frame is dropped
     std::vector<float> samples(count);
     if (format.tag == formatFloat) {

@@ -137,7 +137,8 @@ std::size_t AudioMixer::ChooseSlot(int priority) const {
     return leastImportant;
 }
 
-AudioMixer::VoiceId AudioMixer::Play(EmitterId emitter, std::shared_ptr<const AudioClip> clip, const VoiceStart& start) {
+AudioMixer::VoiceId AudioMixer::Play(EmitterId emitter, std::shared_ptr<const AudioClip> clip,
+                                     const VoiceStart& start) {
     if (!Valid(emitter) || !clip || clip->frames() == 0) return {};
     const std::size_t slot = ChooseSlot(start.priority);
     if (slot == 0) return {};
