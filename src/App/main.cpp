@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "App/Program.h"
+
+int main(int argc, char** argv) { return App::Program::Main(argc, argv); }

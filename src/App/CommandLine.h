@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+/// The program's options:
+///   sniperhunt [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR]... [--assets-root DIR]
+///              [--seed N] [--verbose] [--step SECONDS] [--scene NAME]
+/// Each option with a value also takes the form --option=VALUE.
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::string> script;  // "-" for standard input
+    std::optional<std::string> dataDir;
+    std::vector<std::string> assetOverlays;
+    std::optional<std::string> assetRoot;
+    std::uint64_t seed = 1;
+    bool verbose = false;
+    double step = 1.0 / 60.0;
+    std::optional<std::string> scene;
+
+    /// Reads the arguments (without the program name). Nothing, with error set, when they are wrong.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+} // namespace App

@@ -1,0 +1,43 @@
+#include "App/Demo/DemoCounter.h"
+
+#include "Platform/Engine.h"
+#include "Platform/GameObject.h"
+#include "Platform/Log.h"
+
+namespace App {
+
+SNIPER_COMPONENT(DemoCounter);
+
+void DemoCounter::Bind(Platform::Binder& binder) {
+    binder("label", label)("count", count)("step", step)("prefKey", prefKey);
+    binder.Operation("Increment", this, &DemoCounter::Increment)
+        .Operation("Add", this, &DemoCounter::Add)
+        .Operation("ResetCount", this, &DemoCounter::ResetCount);
+}
+
+void DemoCounter::Start() {
+    if (!prefKey.empty()) count = Platform::Engine::Current().preferences.GetInt(prefKey, count);
+    Show();
+}
+
+void DemoCounter::OnPointerClick(Platform::PointerEventData&) { Increment(); }
+
+void DemoCounter::Increment() { Add(step); }
+
+void DemoCounter::Add(int amount) {
+    count += amount;
+    Show();
+}
+
+void DemoCounter::ResetCount() {
+    count = 0;
+    Show();
+}
+
+void DemoCounter::Show() {
+    if (DemoLabel* shown = label.Get()) shown->text = std::to_string(count);
+    if (!prefKey.empty()) Platform::Engine::Current().preferences.SetInt(prefKey, count);
+    Platform::Log::Write("DemoCounter: " + gameObject().Path() + " count " + std::to_string(count));
+}
+
+} // namespace App

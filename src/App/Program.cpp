@@ -1,0 +1,108 @@
+#include "App/Program.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "App/CommandLine.h"
+#include "App/ScriptDriver.h"
+#include "Platform/Engine.h"
+#include "Platform/Log.h"
+#include "Platform/Screen.h"
+
+namespace App {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+int Program::Main(int argc, char** argv) {
+    std::string error;
+    const auto options = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "sniperhunt: " << error << " (sniperhunt --help lists the options)" << std::endl;
+        return ScriptDriver::lineBroken;
+    }
+    if (options->help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    if (!options->headless) return NoWindow();
+    if (!options->script) {
+        std::cerr << "sniperhunt: --headless needs --script FILE (or --script - for standard input)" << std::endl;
+        return ScriptDriver::lineBroken;
+    }
+    return RunHeadless(*options);
+}
+
+int Program::NoWindow() {
+    const bool noDisplay = Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty();
+    std::cerr << "sniperhunt: " << (noDisplay ? "there is no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and " : "")
+              << "the game window is not built yet; run a script without a window: "
+                 "./play --headless --script FILE (or --script - for standard input)"
+              << std::endl;
+    return 1;
+}
+
+std::string Program::DefaultDataDir() {
+    if (const std::string xdg = Environment("XDG_DATA_HOME"); !xdg.empty()) return (fs::path(xdg) / "sniper-hunt").string();
+    if (const std::string home = Environment("HOME"); !home.empty())
+        return (fs::path(home) / ".local" / "share" / "sniper-hunt").string();
+    return {};
+}
+
+std::string Program::AssetRoot(const CommandLine& options) {
+    if (options.assetRoot) return *options.assetRoot;
+    // Run from the project's root, or from its build folder.
+    std::error_code ignored;
+    if (fs::is_directory("assets", ignored)) return "assets";
+    const fs::path beside = fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path() / "assets";
+    if (fs::is_directory(beside, ignored)) return beside.string();
+    return "assets";
+}
+
+int Program::RunHeadless(const CommandLine& options) {
+    std::ifstream file;
+    const bool fromInput = *options.script == "-";
+    if (!fromInput) {
+        file.open(*options.script);
+        if (!file) {
+            std::cerr << "sniperhunt: can't read the script " << *options.script << std::endl;
+            return ScriptDriver::lineBroken;
+        }
+    }
+    Platform::Log::SetVerbose(options.verbose);
+    Platform::Engine::Options engineOptions;
+    engineOptions.assetRoot = AssetRoot(options);
+    engineOptions.assetOverlays = options.assetOverlays;
+    engineOptions.dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
+    engineOptions.seed = options.seed;
+    if (engineOptions.dataDir.empty())
+        Platform::Log::Warn("No data folder ($XDG_DATA_HOME and $HOME are unset): saves last for this run only");
+
+    Platform::Engine engine(engineOptions);
+    Platform::Screen::SetSize(Platform::Screen::headlessWidth, Platform::Screen::headlessHeight);
+    int code = ScriptDriver::scriptEnded;
+    if (options.scene) {
+        if (const std::string loadError = engine.scenes.LoadNow(*options.scene); !loadError.empty()) {
+            std::cerr << "sniperhunt: --scene " << *options.scene << ": " << loadError << std::endl;
+            code = ScriptDriver::lineBroken;
+        }
+    }
+    if (code == ScriptDriver::scriptEnded) {
+        ScriptDriver driver(engine, options.step, std::cout);
+        code = driver.Run(fromInput ? std::cin : file, fromInput ? "stdin" : *options.script, std::cerr);
+    }
+    engine.preferences.Save();  // a clean shutdown keeps every write, even one made after the last frame
+    return code;
+}
+
+} // namespace App

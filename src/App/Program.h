@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace App {
+
+struct CommandLine;
+
+/// The game program: reads the options, makes the engine and runs it (headless: the script
+/// driver; the window comes with its own piece of work).
+class Program {
+public:
+    /// Returns the process exit code: 0 done, 1 a failed expectation (or no window), 2 bad options,
+    /// a bad script line or a scene that cannot be loaded.
+    static int Main(int argc, char** argv);
+
+    /// $XDG_DATA_HOME/sniper-hunt, else ~/.local/share/sniper-hunt; empty when neither is known.
+    static std::string DefaultDataDir();
+
+private:
+    static int RunHeadless(const CommandLine& options);
+    static std::string AssetRoot(const CommandLine& options);
+    static int NoWindow();
+};
+
+} // namespace App
