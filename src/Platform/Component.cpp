@@ -1,5 +1,6 @@
 #include "Platform/Component.h"
 
+#include "Platform/Engine.h"
 #include "Platform/GameObject.h"
 #include "Platform/Lifecycle.h"
 #include "Platform/RoutineRunner.h"
@@ -7,7 +8,11 @@
 
 namespace Platform {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Every way of freeing a component stops its routines first; this keeps a routine from ever
+    // resuming into a freed component all the same.
+    if (firstRoutine_ && Engine::Exists()) RoutineRunner::Current().StopAll(*this);
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
@@ -25,7 +30,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->act
 RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
     return RoutineRunner::Current().Start(*this, std::move(routine), name);
 }
-void Component::StopRoutine(RoutineHandle handle) { RoutineRunner::Current().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) { RoutineRunner::Current().Stop(*this, handle); }
 void Component::StopRoutine(std::string_view name) { RoutineRunner::Current().Stop(*this, name); }
 void Component::StopAllRoutines() { RoutineRunner::Current().StopAll(*this); }
 bool Component::IsRunning(std::string_view name) const { return RoutineRunner::Current().IsRunning(*this, name); }

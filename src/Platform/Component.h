@@ -12,6 +12,9 @@ namespace Platform {
 
 class GameObject;
 class Transform;
+namespace detail {
+struct RoutineEntry;
+}
 class Collider;
 struct Collision;
 
@@ -91,7 +94,7 @@ private:
     bool destroyQueued_ = false;
     bool destroying_ = false;      // its disable and destroy calls are under way: it starts nothing new
     int updateSlot_ = -1, lateUpdateSlot_ = -1, fixedUpdateSlot_ = -1;
-    int routineCount_ = 0;
+    detail::RoutineEntry* firstRoutine_ = nullptr;  // its running routines, newest first
 };
 
 } // namespace Platform

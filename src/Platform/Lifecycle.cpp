@@ -12,6 +12,8 @@
 
 namespace Platform {
 namespace {
+constexpr std::size_t prefetchDistance = 8;
+
 bool ShouldBeActive(const GameObject& object) {
     if (!object.activeSelf()) return false;
     if (const GameObject* parent = object.ParentObject()) return parent->activeInHierarchy();
@@ -152,6 +154,8 @@ void Lifecycle::Run(CallList& list, Which which, Call call) {
     // Components listed during the walk get their first call next frame.
     const std::size_t count = list.items.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Components lie apart in memory: ask for one a few places ahead while calling this one.
+        if (i + prefetchDistance < count) __builtin_prefetch(list.items[i + prefetchDistance]);
         Component* component = list.items[i];
         if (component && component->started_) call(*component);
     }
@@ -163,6 +167,8 @@ void Lifecycle::RunPendingStarts() {
     // Starts that enable further components are followed in the same pass.
     for (int round = 0; round < 100 && !pendingStarts_.empty(); ++round) {
         std::vector<ObjectId> batch;
+        batch.swap(startBatch_);  // both lists keep their room from frame to frame
+        batch.clear();
         batch.swap(pendingStarts_);
         for (ObjectId id : batch) {
             auto* component = static_cast<Component*>(Object::Resolve(id));
@@ -172,6 +178,7 @@ void Lifecycle::RunPendingStarts() {
             component->started_ = true;
             component->Start();
         }
+        startBatch_.swap(batch);
     }
 }
 

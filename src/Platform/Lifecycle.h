@@ -64,6 +64,7 @@ private:
 
     CallList update_, late_, fixed_;
     std::vector<ObjectId> pendingStarts_;
+    std::vector<ObjectId> startBatch_;  // the batch being started, kept for its room
     std::vector<PendingDestroy> pendingDestroy_;
     friend class Engine;
 };

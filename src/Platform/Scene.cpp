@@ -44,8 +44,9 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
 void Scene::AddRoot(GameObject& object) { roots_.push_back(&object); }
 
 void Scene::RemoveRoot(GameObject& object) {
-    auto it = std::find(roots_.begin(), roots_.end(), &object);
-    if (it != roots_.end()) roots_.erase(it);
+    // From the back: freeing a whole scene takes its roots from the back.
+    auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 GameObject* Scene::FindByPath(std::string_view path, bool includeInactive) const {
