@@ -98,6 +98,7 @@ void Animation::Bind(Binder& binder) {
         .Field("clip", clip)
         .Field("playAutomatically", playAutomatically)
         .Field("wrapMode", wrapMode)
+        .Field("playingClip", playingClip)
         .Operation("Play", this, static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play))
         .Operation("PlayDefault", this, static_cast<bool (Animation::*)()>(&Animation::Play))
         .Operation("CrossFade", this, &Animation::CrossFade)
@@ -201,6 +202,7 @@ bool Animation::Play(const std::string& name) {
     target->weight = 1;
     target->fading_ = false;
     target->stopWhenFaded_ = false;
+    playingClip = name;
     return true;
 }
 
@@ -224,6 +226,7 @@ void Animation::CrossFade(const std::string& name, float fadeLength) {
         state->stopWhenFaded_ = true;
     }
     Blend(name, 1, fadeLength);
+    playingClip = name;
 }
 
 void Animation::Blend(const std::string& name, float targetWeight, float fadeLength) {
@@ -254,6 +257,7 @@ void Animation::StopState(AnimationState& state) {
     state.weight = 0;
     state.fading_ = false;
     state.stopWhenFaded_ = false;
+    if (playingClip == state.name_) playingClip.clear();
 }
 
 void Animation::Stop(const std::string& name) {
@@ -333,22 +337,20 @@ void Animation::Advance(AnimationState& state, float deltaTime) {
     state.restarted_ = false;
     const double from = state.time;
     state.time += static_cast<double>(deltaTime) * state.speed;
-    UpdateFade(state, deltaTime);
-    if (!state.enabled) return;  // faded out
+    if (UpdateFade(state, deltaTime)) {
+        StopState(state);
+        return;
+    }
     CollectEvents(state, from, state.time, starting);
     WrapTime(state);
 }
 
-void Animation::UpdateFade(AnimationState& state, float deltaTime) {
-    if (!state.fading_) return;
+bool Animation::UpdateFade(AnimationState& state, float deltaTime) {
+    if (!state.fading_) return false;
     state.weight = Mathf::MoveTowards(state.weight, state.fadeTarget_, state.fadeSpeed_ * deltaTime);
-    if (state.weight != state.fadeTarget_) return;
+    if (state.weight != state.fadeTarget_) return false;
     state.fading_ = false;
-    if (state.stopWhenFaded_ && state.weight <= 0) {
-        state.enabled = false;
-        state.time = 0;
-        state.stopWhenFaded_ = false;
-    }
+    return state.stopWhenFaded_ && state.weight <= 0;
 }
 
 /// Sets where this step samples the clip; a Once clip past its end samples the end and finishes.
@@ -411,7 +413,8 @@ void Animation::CollectEvents(const AnimationState& state, double from, double t
             for (std::size_t e = 0; e < events.size(); ++e) {
                 const double t = std::clamp(static_cast<double>(events[e].time), 0.0, length);
                 consider(k * period + t, e);
-                if (ping && t < length) consider(k * period + 2 * length - t, e);
+                // The way back meets it too, except at the turns, which both ways share.
+                if (ping && t > 0 && t < length) consider(k * period + 2 * length - t, e);
             }
         }
     }

@@ -23,6 +23,8 @@ public:
     bool playAutomatically = true;
     /// For clips whose own wrap mode is Default.
     WrapMode wrapMode = WrapMode::Default;
+    /// For reading: the clip last started by Play or CrossFade while it plays; empty once it stops.
+    std::string playingClip;
 
     Animation();
     ~Animation() override;
@@ -89,7 +91,8 @@ private:
     void StopState(AnimationState& state);
 
     void Advance(AnimationState& state, float deltaTime);
-    static void UpdateFade(AnimationState& state, float deltaTime);
+    /// Moves a fading weight; true when the state has faded out and should stop.
+    static bool UpdateFade(AnimationState& state, float deltaTime);
     void CollectEvents(const AnimationState& state, double from, double to, bool includeStart);
     static float WrapTime(AnimationState& state);
     void ApplyPose();

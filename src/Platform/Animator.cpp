@@ -13,8 +13,6 @@ namespace Platform {
 SNIPER_COMPONENT(Animator);
 
 namespace {
-const std::string noState;
-
 bool FromAnyState(const AnimatorTransition& transition) {
     return transition.from.empty() || transition.from == "*";
 }
@@ -45,20 +43,14 @@ void Animator::Bind(Binder& binder) {
         .Field("states", states)
         .Field("transitions", transitions)
         .Field("defaultState", defaultState)
+        .Field("currentState", currentState)
         .Operation("SetBool", this, &Animator::SetBool)
         .Operation("Play", this, &Animator::Play);
 }
 
-void Animator::Awake() { ResetParameters(); }
-
 void Animator::OnEnable() { Engine::Current().System<AnimationSystem>().Add(*this); }
 
 void Animator::OnDisable() { Engine::Current().System<AnimationSystem>().Remove(*this); }
-
-void Animator::ResetParameters() {
-    values_.clear();
-    for (const AnimatorParameter& parameter : parameters) values_.push_back(parameter.value);
-}
 
 int Animator::StateIndex(const std::string& name) const {
     for (std::size_t i = 0; i < states.size(); ++i)
@@ -73,10 +65,9 @@ int Animator::ParameterIndex(const std::string& name) const {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    if (values_.size() != parameters.size()) ResetParameters();
     const int index = ParameterIndex(name);
     if (index >= 0) {
-        values_[index] = value;
+        parameters[index].value = value;
         return;
     }
     if (std::find(reported_.begin(), reported_.end(), name) != reported_.end()) return;
@@ -86,12 +77,7 @@ void Animator::SetBool(const std::string& name, bool value) {
 
 bool Animator::GetBool(const std::string& name) const {
     const int index = ParameterIndex(name);
-    if (index < 0) return false;
-    return static_cast<std::size_t>(index) < values_.size() ? values_[index] : parameters[index].value;
-}
-
-const std::string& Animator::currentState() const {
-    return current_ >= 0 && static_cast<std::size_t>(current_) < states.size() ? states[current_].name : noState;
+    return index >= 0 && parameters[index].value;
 }
 
 void Animator::Play(const std::string& stateName) {
@@ -114,6 +100,7 @@ Animation* Animator::Player() {
 
 void Animator::Enter(int state, float fadeLength) {
     current_ = state;
+    currentState = states[state].name;
     Animation* player = Player();
     if (!player) return;
     const AnimatorState& entered = states[state];
@@ -159,7 +146,6 @@ bool Animator::ExitTimeReached(const AnimatorTransition& transition) {
 
 void Animator::Step() {
     if (!checked_) CheckNames();
-    if (values_.size() != parameters.size()) ResetParameters();
     if (states.empty()) return;
     if (current_ < 0 || static_cast<std::size_t>(current_) >= states.size()) {
         const int first = defaultState.empty() ? 0 : StateIndex(defaultState);

@@ -8,7 +8,7 @@ namespace Platform {
 
 class Animation;
 
-/// A boolean parameter and the value it starts with.
+/// A boolean parameter: scene data gives the value it starts with, SetBool changes it.
 struct AnimatorParameter {
     std::string name;
     bool value = false;
@@ -57,9 +57,10 @@ public:
     std::vector<AnimatorTransition> transitions;
     /// The state entered first; empty takes the first state.
     std::string defaultState;
+    /// For reading: the state it is in (empty before its first step).
+    std::string currentState;
 
     void Bind(Binder& binder) override;
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -68,9 +69,7 @@ public:
     bool GetBool(const std::string& name) const;
     /// Goes to a state at once (no cross-fade), whatever the transitions say.
     void Play(const std::string& stateName);
-    /// Name of the current state; empty before the first step.
-    const std::string& currentState() const;
-    bool IsInState(const std::string& stateName) const { return currentState() == stateName; }
+    bool IsInState(const std::string& stateName) const { return currentState == stateName; }
 
     /// Enters the default state on the first call, then takes at most one transition.
     /// The animation system calls it once a frame.
@@ -79,14 +78,12 @@ public:
 private:
     int StateIndex(const std::string& name) const;
     int ParameterIndex(const std::string& name) const;
-    void ResetParameters();
     void CheckNames();
     Animation* Player();
     void Enter(int state, float fadeLength);
     bool Holds(const AnimatorTransition& transition) const;
     bool ExitTimeReached(const AnimatorTransition& transition);
 
-    std::vector<bool> values_;
     int current_ = -1;
     bool checked_ = false;
     bool reportedPlayer_ = false;

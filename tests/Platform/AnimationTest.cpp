@@ -247,9 +247,11 @@ TEST_F(AnimationTest, PlayStopRewindAndIsPlaying) {
     animation->Play("Run");
     EXPECT_FALSE(animation->IsPlaying("Walk"));
     EXPECT_DOUBLE_EQ(State("Walk").time, 0);
+    EXPECT_EQ(animation->playingClip, "Run");
 
     animation->Stop();
     EXPECT_FALSE(animation->isPlaying());
+    EXPECT_EQ(animation->playingClip, "");
     Frames(1);
     EXPECT_NEAR(ArmX(), 2.5, 1e-5);  // stopping leaves the pose where it was
 
@@ -297,6 +299,17 @@ TEST_F(AnimationTest, EventsFireOncePerPassAtTheirTime) {
     animation->SetSpeed("Gallop", 10);
     engine.RunFrame(0.3);
     EXPECT_EQ(probe->Count("middle"), 3);
+
+    // A ping-pong clip meets an event each way, and the events at its turns once per turn.
+    AnimationClip sway = Slide("Sway", 0, 10, WrapMode::PingPong);
+    sway.events = {NoteAt(0.5f, *root, "sway"), NoteAt(0, *root, "back"), NoteAt(1, *root, "far")};
+    animation->AddClip(sway);
+    probe->notes.clear();
+    animation->Play("Sway");
+    Frames(8);  // there and back
+    EXPECT_EQ(probe->Count("sway"), 2);
+    EXPECT_EQ(probe->Count("far"), 1);
+    EXPECT_EQ(probe->Count("back"), 2);  // at the start and on the return
 }
 
 TEST_F(AnimationTest, EventsFirePlayingBackwardsInTheOrderPassed) {
@@ -383,13 +396,13 @@ protected:
 
 TEST_F(AnimatorTest, ABoolChangeCrossFadesToTheNextState) {
     Frames(1);
-    EXPECT_EQ(animator->currentState(), "Idle");
+    EXPECT_EQ(animator->currentState, "Idle");
     EXPECT_TRUE(animation->IsPlaying("Idle"));
 
     animator->SetBool("Walk", true);
     EXPECT_TRUE(animator->GetBool("Walk"));
     Frames(1);
-    EXPECT_EQ(animator->currentState(), "Walk");
+    EXPECT_EQ(animator->currentState, "Walk");
     EXPECT_FLOAT_EQ(State("Walk").weight, 0.5f);
     EXPECT_FLOAT_EQ(State("Walk").speed, 2);  // the state's speed
     EXPECT_NEAR(ArmX(), 5, 1e-4);
@@ -399,12 +412,12 @@ TEST_F(AnimatorTest, ABoolChangeCrossFadesToTheNextState) {
 
     animator->SetBool("Walk", false);
     Frames(1);
-    EXPECT_EQ(animator->currentState(), "Idle");
+    EXPECT_EQ(animator->currentState, "Idle");
     EXPECT_NEAR(ArmX(), 0, 1e-4);  // no cross-fade on this transition
 
     animator->SetBool("Run", true);  // from any state
     Frames(2);
-    EXPECT_EQ(animator->currentState(), "Run");
+    EXPECT_EQ(animator->currentState, "Run");
     EXPECT_NEAR(ArmX(), 20, 1e-4);
 }
 
@@ -416,7 +429,7 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedOnceAndChangeNothing) {
     animator->SetBool("Jump", true);
     Frames(1);
     EXPECT_FALSE(animator->GetBool("Jump"));
-    EXPECT_EQ(animator->currentState(), "Idle");
+    EXPECT_EQ(animator->currentState, "Idle");
     EXPECT_EQ(Log::CountContaining("no parameter 'Jump'"), 1u);
     EXPECT_EQ(Log::CountContaining("unknown state 'Fly'"), 1u);
     EXPECT_EQ(Log::CountContaining("unknown parameter 'Flying'"), 1u);
@@ -434,12 +447,12 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheClip) {
 
     animator->SetBool("Attacking", true);
     Frames(1);
-    EXPECT_EQ(animator->currentState(), "Shoot");
+    EXPECT_EQ(animator->currentState, "Shoot");
     animator->SetBool("Attacking", false);
     Frames(2);
-    EXPECT_EQ(animator->currentState(), "Shoot");
+    EXPECT_EQ(animator->currentState, "Shoot");
     Frames(1);  // the clip is three quarters through
-    EXPECT_EQ(animator->currentState(), "Idle");
+    EXPECT_EQ(animator->currentState, "Idle");
 }
 
 // ---- scene data ----
