@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <span>
+#include <cstdint>
+#include <map>
+#include <memory_resource>
+#include <new>
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/Binder.h"
@@ -22,7 +27,51 @@
 namespace Platform {
 namespace {
 
-using Json = nlohmann::json;
+/// Bump allocation for the nodes of one parsed file: a scene file has hundreds of thousands of small
+/// nodes, and allocating and freeing them one by one took longer than building the scene. Frees are
+/// ignored; the memory goes back when the arena does.
+class JsonArena {
+public:
+    explicit JsonArena(std::size_t firstBlock = 64 * 1024) : memory_(firstBlock) {}
+    /// Makes this arena the one that new nodes come from while it is in scope.
+    class Use {
+    public:
+        explicit Use(JsonArena& arena) : previous_(current_) { current_ = &arena.memory_; }
+        ~Use() { current_ = previous_; }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        std::pmr::memory_resource* previous_;
+    };
+    /// Every JSON value of the loader is made while an arena is in use (parsing, and messages that
+    /// print a value); the plain heap is only a fallback, and what it gives is never handed back.
+    static std::pmr::memory_resource& Current() { return current_ ? *current_ : *std::pmr::new_delete_resource(); }
+
+private:
+    std::pmr::monotonic_buffer_resource memory_;
+    static inline thread_local std::pmr::memory_resource* current_ = nullptr;
+};
+
+/// The document's allocator: stateless, as the JSON library wants; memory goes back with the arena.
+template <class T>
+struct ArenaAllocator {
+    using value_type = T;
+    ArenaAllocator() = default;
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(JsonArena::Current().allocate(count * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) {}
+    template <class U>
+    bool operator==(const ArenaAllocator<U>&) const { return true; }
+};
+
+using JsonText = std::basic_string<char, std::char_traits<char>, ArenaAllocator<char>>;
+using Json = nlohmann::basic_json<std::map, std::vector, JsonText, bool, std::int64_t, std::uint64_t, double,
+                                  ArenaAllocator>;
+
+/// The content of a JSON text value.
+std::string_view Text(const Json& json) { return json.get_ref<const JsonText&>(); }
 /// What is wrong with a value, or nothing.
 using Problem = std::optional<std::string>;
 using Names = std::span<const std::string_view>;
@@ -40,7 +89,9 @@ constexpr std::string_view templatePrefix = "template:";
 // ---- describing values in messages ----
 
 std::string Describe(const Json& value) {
-    std::string text = value.dump();
+    JsonArena scratch(1024);
+    JsonArena::Use use(scratch);
+    std::string text(value.dump());
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
 }
@@ -116,7 +167,7 @@ Problem ReadFloat(const Json& json, float& out) {
 
 Problem ReadString(const Json& json, std::string& out) {
     if (!json.is_string()) return Got("a text", json);
-    out = json.get_ref<const std::string&>();
+    out = std::string(Text(json));
     return std::nullopt;
 }
 
@@ -185,7 +236,7 @@ Problem ReadColor(const Json& json, Color& out) {
         return std::nullopt;
     }
     if (json.is_string()) {
-        const std::string& text = json.get_ref<const std::string&>();
+        const std::string_view text = Text(json);
         if (text.size() == 7 || text.size() == 9) {
             if (text[0] == '#') {
                 bool ok = true;
@@ -212,7 +263,7 @@ std::string EnumChoices(const EnumAccess& access) {
 
 Problem ReadEnum(const Json& json, EnumAccess& access) {
     if (json.is_string()) {
-        if (auto value = access.ValueOf(json.get_ref<const std::string&>())) {
+        if (auto value = access.ValueOf(Text(json))) {
             access.Set(*value);
             return std::nullopt;
         }
@@ -231,7 +282,7 @@ class ObjectFinder {
 public:
     virtual ~ObjectFinder() = default;
     /// The object named by a path ("/Root/Child") or "template:prefabs/X.json"; nullptr with the problem.
-    virtual GameObject* FindObject(const std::string& reference, std::string& problem) = 0;
+    virtual GameObject* FindObject(std::string_view reference, std::string& problem) = 0;
 };
 
 /// Whether a component binds an operation, and how many arguments it takes.
@@ -258,9 +309,36 @@ class FieldReader final : public FieldVisitor {
 public:
     enum class Pass { Values, References };
 
-    FieldReader(Pass pass, const Json& fields, std::string_view typeName, ObjectFinder& finder)
-        : pass_(pass), finder_(finder), path_(typeName) {
-        frames_.push_back({&fields, false, {}});
+    /// A key of an object being read; taken once a field has read it.
+    struct Key {
+        std::string_view name;
+        const Json* value;
+        bool taken;
+    };
+    /// One object of fields being read, or one list element.
+    struct Frame {
+        const Json* json;
+        bool element;            // a list element: the value itself, visited with an empty name
+        std::size_t keysStart;   // this object's keys in Scratch::keys
+        std::size_t boundStart;  // the names its fields bind, in Scratch::bound
+    };
+    /// Buffers kept from one reader to the next, so that reading a component allocates next to nothing.
+    struct Scratch {
+        std::vector<Frame> frames;
+        std::vector<Key> keys;                // the keys of the objects being read, in a flat list that is
+                                              // quicker to search than the document's maps
+        std::vector<std::string_view> bound;  // for messages about unknown fields
+        std::string path;                     // "Type.field[2].inner", for messages
+    };
+
+    FieldReader(Pass pass, const Json& fields, std::string_view typeName, ObjectFinder& finder, Scratch& scratch)
+        : pass_(pass), finder_(finder), frames_(scratch.frames), keys_(scratch.keys), bound_(scratch.bound),
+          path_(scratch.path) {
+        frames_.clear();
+        keys_.clear();
+        bound_.clear();
+        path_.assign(typeName);
+        EnterObject(fields);
     }
 
     /// After Bind in the values pass: keys of the component that no field took.
@@ -294,7 +372,7 @@ public:
     void Reference(std::string_view name, RefAccess& access) override {
         const Json* json = Lookup(name);
         if (!json) return;
-        const bool none = json->is_null() || (json->is_string() && json->get_ref<const std::string&>().empty());
+        const bool none = json->is_null() || (json->is_string() && Text(*json).empty());
         if (pass_ == Pass::Values) {
             if (!json->is_string() && !json->is_null())
                 Fail(name, Got("a path (\"/Root/Child\"), \"template:prefabs/X.json\" or null", *json));
@@ -303,12 +381,12 @@ public:
             return;
         }
         if (none) return;
-        const std::string& reference = json->get_ref<const std::string&>();
+        const std::string_view reference = Text(*json);
         std::string problem;
         GameObject* object = finder_.FindObject(reference, problem);
         if (!object) return Fail(name, problem);
         Object* target = access.Adapt(*object);
-        if (!target) return Fail(name, "'" + reference + "' has no " + std::string(access.TargetType()));
+        if (!target) return Fail(name, "'" + std::string(reference) + "' has no " + std::string(access.TargetType()));
         access.Id() = target->Id();
     }
 
@@ -327,7 +405,7 @@ public:
         const std::size_t count = std::min(access.Size(), json->size());
         for (std::size_t i = 0; i < count && ok(); ++i) {
             const std::size_t itemMark = EnterIndex(i);
-            frames_.push_back({&(*json)[i], true, {}});
+            frames_.push_back({&(*json)[i], true, keys_.size(), bound_.size()});
             access.VisitElement(i, *this);
             frames_.pop_back();
             Leave(itemMark);
@@ -343,10 +421,10 @@ public:
             return;
         }
         const std::size_t mark = Enter(name);
-        frames_.push_back({json, false, {}});
+        EnterObject(*json);
         access.Bind(*this);
         if (ok() && pass_ == Pass::Values) CheckKeys(frames_.back(), Names());
-        frames_.pop_back();
+        LeaveObject();
         Leave(mark);
     }
 
@@ -372,17 +450,28 @@ public:
     }
 
 private:
-    struct Frame {
-        const Json* json;
-        bool element;  // a list element: the value itself, visited with an empty name
-        std::vector<std::string_view> bound;
-    };
+    void EnterObject(const Json& json) {
+        frames_.push_back({&json, false, keys_.size(), bound_.size()});
+        for (auto it = json.begin(); it != json.end(); ++it) keys_.push_back({it.key(), &it.value(), false});
+    }
+    void LeaveObject() {
+        keys_.resize(frames_.back().keysStart);
+        bound_.resize(frames_.back().boundStart);
+        frames_.pop_back();
+    }
 
     const Json* Lookup(std::string_view name) {
-        Frame& frame = frames_.back();
+        const Frame& frame = frames_.back();
         if (frame.element) return frame.json;
-        if (pass_ == Pass::Values) frame.bound.push_back(name);
-        return Member(*frame.json, name);
+        if (pass_ == Pass::Values) bound_.push_back(name);
+        for (std::size_t i = frame.keysStart; i < keys_.size(); ++i) {
+            Key& key = keys_[i];
+            if (key.name == name) {
+                key.taken = true;
+                return key.value;
+            }
+        }
+        return nullptr;
     }
 
     template <class T>
@@ -395,20 +484,21 @@ private:
     void ReadCall(const Json& json, SceneEvent::Call& call) {
         if (!json.is_object()) return Fail({}, Got("a call {\"target\": \"/Path\", \"call\": \"Component.Operation\"}", json));
         for (const auto& item : json.items())
-            if (!Contains(callKeys, item.key())) return Fail(item.key(), "unknown key of a call (a call takes target, call, args)");
+            if (!Contains(callKeys, item.key()))
+                return Fail(item.key(), "unknown key of a call (a call takes target, call, args)");
         const Json* target = Member(json, "target");
         const Json* what = Member(json, "call");
         if (!target || !target->is_string()) return Fail("target", "a call needs a \"target\" path");
         if (!what || !what->is_string()) return Fail("call", "a call needs \"call\": \"Component.Operation\"");
-        const std::string& text = what->get_ref<const std::string&>();
+        const std::string_view text = Text(*what);
         const std::size_t dot = text.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
             return Fail("call", Got("\"Component.Operation\"", *what));
-        call.component = text.substr(0, dot);
-        call.operation = text.substr(dot + 1);
+        call.component = std::string(text.substr(0, dot));
+        call.operation = std::string(text.substr(dot + 1));
 
         std::string problem;
-        GameObject* object = finder_.FindObject(target->get_ref<const std::string&>(), problem);
+        GameObject* object = finder_.FindObject(Text(*target), problem);
         if (!object) return Fail("target", problem);
         if (!TypeRegistry::Find(call.component)) return Fail("call", "unknown component type '" + call.component + "'");
         Component* component = object->GetComponent(call.component);
@@ -424,7 +514,7 @@ private:
         if (!args) return;
         if (!args->is_array()) return Fail("args", Got("a list of arguments", *args));
         if (args->size() != finder.arity)
-            return Fail("args", text + " takes " + std::to_string(finder.arity) + " argument(s), got " +
+            return Fail("args", std::string(text) + " takes " + std::to_string(finder.arity) + " argument(s), got " +
                                     std::to_string(args->size()));
         call.args.resize(args->size());
         for (std::size_t i = 0; i < args->size() && ok(); ++i) ReadArg((*args)[i], i, call.args[i]);
@@ -437,11 +527,11 @@ private:
         else if (json.is_number_integer() && json.get<double>() >= INT_MIN && json.get<double>() <= INT_MAX)
             out = json.get<int>();
         else if (json.is_number()) out = json.get<double>();
-        else if (json.is_string()) out = json.get<std::string>();
+        else if (json.is_string()) out = std::string(Text(json));
         else if (const Json* ref = json.is_object() && json.size() == 1 ? Member(json, "ref") : nullptr;
                  ref && ref->is_string()) {
             std::string problem;
-            GameObject* object = finder_.FindObject(ref->get_ref<const std::string&>(), problem);
+            GameObject* object = finder_.FindObject(Text(*ref), problem);
             if (!object) return Fail(where, problem);
             out = object->Id();
         } else {
@@ -450,11 +540,11 @@ private:
     }
 
     void CheckKeys(const Frame& frame, Names reserved) {
-        for (const auto& item : frame.json->items()) {
-            const std::string& key = item.key();
-            if (Contains(reserved, key)) continue;
-            if (std::find(frame.bound.begin(), frame.bound.end(), key) != frame.bound.end()) continue;
-            return Fail(key, "unknown field (the fields here are: " + Join(frame.bound) + ")");
+        for (std::size_t i = frame.keysStart; i < keys_.size(); ++i) {
+            const Key& key = keys_[i];
+            if (key.taken || Contains(reserved, key.name)) continue;
+            const std::span<const std::string_view> bound(bound_.begin() + frame.boundStart, bound_.end());
+            return Fail(key.name, "unknown field (the fields here are: " + Join(bound) + ")");
         }
     }
 
@@ -479,8 +569,10 @@ private:
 
     Pass pass_;
     ObjectFinder& finder_;
-    std::string path_;
-    std::vector<Frame> frames_;
+    std::vector<Frame>& frames_;
+    std::vector<Key>& keys_;
+    std::vector<std::string_view>& bound_;
+    std::string& path_;
     std::string problem_;
     bool sawReferences_ = false;
 };
@@ -501,6 +593,48 @@ std::string SyntaxProblem(const Json::parse_error& error, const std::string& tex
     if (std::size_t at = what.find("column "); at != std::string::npos && (at = what.find(": ", at)) != std::string::npos)
         what = what.substr(at + 2);
     return "line " + std::to_string(line) + ", column " + std::to_string(std::max<std::size_t>(column, 1)) + ": " + what;
+}
+
+/// The keys of an object (or an override) in the file, found in one walk over it.
+struct ObjectKeys {
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* scale = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* templateFile = nullptr;
+    const Json* overrides = nullptr;
+    const Json* path = nullptr;
+};
+
+constexpr std::pair<std::string_view, const Json* ObjectKeys::*> objectKeySlots[] = {
+    {"name", &ObjectKeys::name},         {"tag", &ObjectKeys::tag},
+    {"layer", &ObjectKeys::layer},       {"active", &ObjectKeys::active},
+    {"position", &ObjectKeys::position}, {"rotation", &ObjectKeys::rotation},
+    {"scale", &ObjectKeys::scale},       {"components", &ObjectKeys::components},
+    {"children", &ObjectKeys::children}, {"template", &ObjectKeys::templateFile},
+    {"overrides", &ObjectKeys::overrides}, {"path", &ObjectKeys::path}};
+
+/// Sorts the keys of json into keys; returns the first key that allowed does not list.
+std::optional<std::string> SortKeys(const Json& json, Names allowed, ObjectKeys& keys) {
+    std::optional<std::string> unknown;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string_view key = it.key();
+        if (!Contains(allowed, key)) {
+            if (!unknown) unknown = std::string(key);
+            continue;
+        }
+        for (const auto& [name, slot] : objectKeySlots)
+            if (name == key) {
+                keys.*slot = &it.value();
+                break;
+            }
+    }
+    return unknown;
 }
 
 std::size_t CountObjects(const Json* list) {
@@ -526,7 +660,6 @@ struct SceneBuilder::Work final : ObjectFinder {
     struct Entry {
         const Json* json;
         Transform* parent;
-        std::string parentPath;
         std::string_view list;  // "objects" or "children", for messages about unnamed objects
         std::size_t index;
     };
@@ -544,13 +677,19 @@ struct SceneBuilder::Work final : ObjectFinder {
     std::string text;
     FileKind kind;
     Scene& scene;
-    Json document;
+    JsonArena arena;
+    // The parsed document lives wholly in the arena (nodes and texts), so it is dropped with the arena
+    // instead of being walked node by node to free nothing; hence raw storage and no destructor call.
+    alignas(Json) unsigned char documentStorage[sizeof(Json)];
+    const Json* document = nullptr;
     bool parsed = false;
     std::vector<Entry> queue;
     std::size_t next = 0;
     std::size_t total = 0;
     std::vector<Deferred> deferred;
     std::size_t resolved = 0;
+    FieldReader::Scratch scratch;
+    std::unordered_map<std::string_view, GameObject*> foundPaths;  // the keys point into the document
     GameObject* root = nullptr;
     std::string error;
 
@@ -567,14 +706,19 @@ struct SceneBuilder::Work final : ObjectFinder {
         }
     }
 
+    /// Keeps the first problem: "file: /Object/Path: what".
     void Fail(const std::string& path, const std::string& message) {
         if (Failed()) return;
         error = file + ": " + (path.empty() ? "" : path + ": ") + message;
     }
+    /// Paths are only made for messages, so that building spends nothing on them.
+    void FailAt(const GameObject& object, const std::string& message) { Fail(object.Path(), message); }
 
     bool Parse() {
         try {
-            document = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+            JsonArena::Use use(arena);
+            document = new (documentStorage)
+                Json(Json::parse(text.data(), text.data() + text.size(), nullptr, true, /*ignore_comments=*/true));
         } catch (const Json::parse_error& e) {
             Fail({}, SyntaxProblem(e, text));
             return false;
@@ -583,18 +727,19 @@ struct SceneBuilder::Work final : ObjectFinder {
         parsed = true;
         const std::string_view top = kind == FileKind::Scene ? "objects" : "object";
         const std::string shape = kind == FileKind::Scene ? "{\"objects\": [...]}" : "{\"object\": {...}}";
-        if (!document.is_object()) return Fail({}, Got(shape, document)), false;
-        for (const auto& item : document.items())
-            if (item.key() != top) return Fail({}, "unknown key '" + item.key() + "' at the top (expected " + shape + ")"), false;
-        const Json* content = Member(document, top);
+        if (!document->is_object()) return Fail({}, Got(shape, *document)), false;
+        for (const auto& item : document->items())
+            if (item.key() != top)
+                return Fail({}, "unknown key '" + std::string(item.key()) + "' at the top (expected " + shape + ")"), false;
+        const Json* content = Member(*document, top);
         if (kind == FileKind::Scene) {
             if (!content || !content->is_array()) return Fail({}, "expected " + shape), false;
             queue.reserve(content->size());
-            for (std::size_t i = 0; i < content->size(); ++i) queue.push_back({&(*content)[i], nullptr, {}, "objects", i});
+            for (std::size_t i = 0; i < content->size(); ++i) queue.push_back({&(*content)[i], nullptr, "objects", i});
             total = CountObjects(content);
         } else {
             if (!content || !content->is_object()) return Fail({}, "expected " + shape), false;
-            queue.push_back({content, nullptr, {}, "object", 0});
+            queue.push_back({content, nullptr, "object", 0});
             total = 1 + CountObjects(Member(*content, "children"));
         }
         return true;
@@ -602,7 +747,7 @@ struct SceneBuilder::Work final : ObjectFinder {
 
     bool BuildObjects(std::size_t budget) {
         while (!Failed() && next < queue.size() && budget-- > 0) {
-            const Entry entry = std::move(queue[next++]);
+            const Entry entry = queue[next++];
             Build(entry);
         }
         if (next >= queue.size()) std::vector<Entry>().swap(queue);
@@ -618,196 +763,201 @@ struct SceneBuilder::Work final : ObjectFinder {
 
     void Build(const Entry& entry) {
         const Json& json = *entry.json;
-        const std::string where = entry.parentPath.empty() ? std::string() : entry.parentPath;
-        if (!json.is_object())
-            return Fail(where, Index(entry.list, entry.index) + ": " + Got("an object {\"name\": ...}", json));
-        const bool placed = json.contains("template");
-        const Json* name = Member(json, "name");
-        if (name && !ValidName(*name))
-            return Fail(where, Index(entry.list, entry.index) + ": name: " + Got("a text without '/'", *name));
-        if (!placed && !name) return Fail(where, Index(entry.list, entry.index) + ": an object needs a \"name\"");
+        auto failHere = [&](const std::string& message) {
+            Fail(entry.parent ? entry.parent->gameObject().Path() : std::string(),
+                 Index(entry.list, entry.index) + ": " + message);
+        };
+        if (!json.is_object()) return failHere(Got("an object {\"name\": ...}", json));
+        ObjectKeys keys;
+        std::optional<std::string> unknown = SortKeys(json, placedKeys, keys);
+        const bool placed = keys.templateFile != nullptr;
+        if (!unknown && !placed && keys.overrides) unknown = "overrides";  // overrides go with a template
+        if (keys.name && !ValidName(*keys.name)) return failHere("name: " + Got("a text without '/'", *keys.name));
+        if (!placed && !keys.name) return failHere("an object needs a \"name\"");
 
-        GameObject* object = placed ? Place(json, entry, name) : &NewObject(scene, entry.parent, name->get_ref<const std::string&>());
+        GameObject* object = placed ? Place(keys, entry) : &NewObject(scene, entry.parent, Text(*keys.name));
         if (!object) return;
         if (!entry.parent && !root) root = object;
-        const std::string path = entry.parentPath + "/" + object->name();
-        if (!CheckKeys(json, placed ? Names(placedKeys) : Names(objectKeys), path)) return;
-        if (!ApplyObjectKeys(*object, json, path)) return;
-        if (!ApplyComponents(*object, json, path, false)) return;
-        if (placed && !ApplyOverrides(*object, json, path)) return;
-        QueueChildren(*object, json, path);
+        if (unknown) {
+            const Names allowed = placed ? Names(placedKeys) : Names(objectKeys);
+            return FailAt(*object, "unknown key '" + *unknown + "' (the keys here are: " + Join(allowed) + ")");
+        }
+        if (!ApplyObjectKeys(*object, keys)) return;
+        if (!ApplyComponents(*object, keys.components, false)) return;
+        if (placed && !ApplyOverrides(*object, keys.overrides)) return;
+        QueueChildren(*object, keys.children);
     }
 
     static bool ValidName(const Json& name) {
-        return name.is_string() && !name.get_ref<const std::string&>().empty() &&
-               name.get_ref<const std::string&>().find('/') == std::string::npos;
+        return name.is_string() && !Text(name).empty() && Text(name).find('/') == std::string_view::npos;
     }
 
-    GameObject* Place(const Json& json, const Entry& entry, const Json* name) {
-        const Json& reference = *Member(json, "template");
-        std::string shownName;
-        if (name) shownName = name->get_ref<const std::string&>();
-        else if (reference.is_string()) shownName = Stem(reference.get_ref<const std::string&>());
-        const std::string path = entry.parentPath + "/" + shownName;
-        if (!reference.is_string() || reference.get_ref<const std::string&>().empty())
-            return Fail(path, "template: " + Got("a template file (\"prefabs/X.json\")", reference)), nullptr;
+    GameObject* Place(const ObjectKeys& keys, const Entry& entry) {
+        const Json& reference = *keys.templateFile;
+        auto fail = [&](const std::string& message) {
+            const std::string shownName = keys.name               ? std::string(Text(*keys.name))
+                                          : reference.is_string() ? Stem(Text(reference))
+                                                                  : "?";
+            const std::string parentPath = entry.parent ? entry.parent->gameObject().Path() : std::string();
+            Fail(parentPath + "/" + shownName, "template: " + message);
+            return nullptr;
+        };
+        if (!reference.is_string() || Text(reference).empty())
+            return fail(Got("a template file (\"prefabs/X.json\")", reference));
         std::string problem;
-        const GameObject* original = SceneLoader::LoadTemplate(reference.get_ref<const std::string&>(), problem);
-        if (!original) return Fail(path, "template: " + problem), nullptr;
+        const GameObject* original = SceneLoader::LoadTemplate(Text(reference), problem);
+        if (!original) return fail(problem);
         GameObject* copy = Instantiator::CopyInactive(*original, entry.parent, false, &scene);
-        if (name) copy->SetName(shownName);
+        if (keys.name) copy->SetName(Text(*keys.name));
         return copy;
     }
 
-    bool CheckKeys(const Json& json, Names allowed, const std::string& path) {
-        for (const auto& item : json.items())
-            if (!Contains(allowed, item.key()))
-                return Fail(path, "unknown key '" + item.key() + "' (the keys here are: " + Join(allowed) + ")"), false;
-        return true;
-    }
-
-    bool ApplyObjectKeys(GameObject& object, const Json& json, const std::string& path) {
+    bool ApplyObjectKeys(GameObject& object, const ObjectKeys& keys) {
         Problem problem;
-        std::string text;
-        if (const Json* value = Member(json, "name")) {
-            if (!ValidName(*value)) return Fail(path, "name: " + Got("a text without '/'", *value)), false;
-            object.SetName(value->get_ref<const std::string&>());
+        auto fail = [&](std::string_view key, const std::string& message) {
+            FailAt(object, std::string(key) + ": " + message);
+            return false;
+        };
+        if (keys.name) {
+            if (!ValidName(*keys.name)) return fail("name", Got("a text without '/'", *keys.name));
+            object.SetName(Text(*keys.name));
         }
-        if (const Json* value = Member(json, "tag")) {
-            if ((problem = ReadString(*value, text))) return Fail(path, "tag: " + *problem), false;
-            object.SetTag(text);
+        if (keys.tag) {
+            std::string tag;
+            if ((problem = ReadString(*keys.tag, tag))) return fail("tag", *problem);
+            object.SetTag(tag);
         }
-        if (const Json* value = Member(json, "layer")) {
+        if (keys.layer) {
             int layer = 0;
-            if (ReadInt(*value, layer) || layer < 0 || layer > 31)
-                return Fail(path, "layer: " + Got("a layer number 0..31", *value)), false;
+            if (ReadInt(*keys.layer, layer) || layer < 0 || layer > 31)
+                return fail("layer", Got("a layer number 0..31", *keys.layer));
             object.SetLayer(layer);
         }
-        if (const Json* value = Member(json, "active")) {
+        if (keys.active) {
             bool active = true;
-            if ((problem = ReadBool(*value, active))) return Fail(path, "active: " + *problem), false;
+            if ((problem = ReadBool(*keys.active, active))) return fail("active", *problem);
             SetActiveSelf(object, active);
         }
         Transform& transform = object.transform();
         Vector3 vector;
-        if (const Json* value = Member(json, "position")) {
-            if ((problem = ReadVector3(*value, vector))) return Fail(path, "position: " + *problem), false;
+        if (keys.position) {
+            if ((problem = ReadVector3(*keys.position, vector))) return fail("position", *problem);
             transform.SetLocalPosition(vector);
         }
-        if (const Json* value = Member(json, "rotation")) {
+        if (keys.rotation) {
             Quaternion rotation;
-            if ((problem = ReadQuaternion(*value, rotation))) return Fail(path, "rotation: " + *problem), false;
+            if ((problem = ReadQuaternion(*keys.rotation, rotation))) return fail("rotation", *problem);
             transform.SetLocalRotation(rotation);
         }
-        if (const Json* value = Member(json, "scale")) {
-            if ((problem = ReadVector3(*value, vector))) return Fail(path, "scale: " + *problem), false;
+        if (keys.scale) {
+            if ((problem = ReadVector3(*keys.scale, vector))) return fail("scale", *problem);
             transform.SetLocalScale(vector);
         }
         return true;
     }
 
-    void QueueChildren(GameObject& object, const Json& json, const std::string& path) {
-        const Json* children = Member(json, "children");
+    void QueueChildren(GameObject& object, const Json* children) {
         if (!children) return;
-        if (!children->is_array()) return Fail(path, "children: " + Got("a list of objects", *children));
+        if (!children->is_array()) return FailAt(object, "children: " + Got("a list of objects", *children));
         for (std::size_t i = 0; i < children->size(); ++i)
-            queue.push_back({&(*children)[i], &object.transform(), path, "children", i});
+            queue.push_back({&(*children)[i], &object.transform(), "children", i});
     }
 
     // ---- components ----
 
-    bool ApplyComponents(GameObject& object, const Json& json, const std::string& path, bool reuseExisting) {
-        const Json* components = Member(json, "components");
+    bool ApplyComponents(GameObject& object, const Json* components, bool reuseExisting) {
         if (!components) return true;
-        if (!components->is_array()) return Fail(path, "components: " + Got("a list of components", *components)), false;
+        if (!components->is_array()) return FailAt(object, "components: " + Got("a list of components", *components)), false;
         for (std::size_t i = 0; i < components->size() && !Failed(); ++i)
-            ApplyComponent(object, (*components)[i], path, Index("components", i), reuseExisting);
+            ApplyComponent(object, (*components)[i], i, reuseExisting);
         return !Failed();
     }
 
-    void ApplyComponent(GameObject& object, const Json& json, const std::string& path, const std::string& where,
-                        bool reuseExisting) {
-        if (!json.is_object()) return Fail(path, where + ": " + Got("a component {\"type\": \"Name\", ...}", json));
+    void ApplyComponent(GameObject& object, const Json& json, std::size_t index, bool reuseExisting) {
+        auto fail = [&](const std::string& message) { FailAt(object, Index("components", index) + ": " + message); };
+        if (!json.is_object()) return fail(Got("a component {\"type\": \"Name\", ...}", json));
         const Json* type = Member(json, "type");
-        if (!type || !type->is_string()) return Fail(path, where + ": a component needs a \"type\" (its registered name)");
-        const std::string& typeName = type->get_ref<const std::string&>();
+        if (!type || !type->is_string()) return fail("a component needs a \"type\" (its registered name)");
+        const std::string_view typeName = Text(*type);
         const ComponentType* componentType = TypeRegistry::Find(typeName);
-        if (!componentType) return Fail(path, where + ": unknown component type '" + typeName + "'");
+        if (!componentType) return fail("unknown component type '" + std::string(typeName) + "'");
         if (componentType == &TypeRegistry::TypeOf<Transform>())
-            return Fail(path, where + ": the Transform is set with \"position\", \"rotation\" and \"scale\" on the object");
+            return fail("the Transform is set with \"position\", \"rotation\" and \"scale\" on the object");
 
         Component* component = reuseExisting ? object.GetComponent(typeName) : nullptr;
         if (!component) {
-            if (!componentType->create) return Fail(path, where + ": " + typeName + " can't be added (it is abstract)");
+            if (!componentType->create) return fail(std::string(typeName) + " can't be added (it is abstract)");
             component = AddComponentQuietly(object, *componentType);
         }
         if (const Json* enabled = Member(json, "enabled")) {
             bool on = true;
-            if (auto problem = ReadBool(*enabled, on)) return Fail(path, typeName + ".enabled: " + *problem);
+            if (auto problem = ReadBool(*enabled, on)) return FailAt(object, std::string(typeName) + ".enabled: " + *problem);
             SetEnabledQuietly(*component, on);
         }
-        FieldReader reader(FieldReader::Pass::Values, json, typeName, *this);
+        FieldReader reader(FieldReader::Pass::Values, json, typeName, *this, scratch);
         Binder binder(reader);
         component->Bind(binder);
         reader.CheckUnknownFields();
-        if (!reader.ok()) return Fail(path, reader.problem());
+        if (!reader.ok()) return FailAt(object, reader.problem());
         if (reader.sawReferences()) deferred.push_back({component, &json, typeName});
     }
 
     // ---- template placements ----
 
-    bool ApplyOverrides(GameObject& placed, const Json& json, const std::string& path) {
-        const Json* overrides = Member(json, "overrides");
+    bool ApplyOverrides(GameObject& placed, const Json* overrides) {
         if (!overrides) return true;
-        if (!overrides->is_array()) return Fail(path, "overrides: " + Got("a list of overrides", *overrides)), false;
-        for (std::size_t i = 0; i < overrides->size() && !Failed(); ++i) ApplyOverride(placed, (*overrides)[i], path, i);
+        if (!overrides->is_array()) return FailAt(placed, "overrides: " + Got("a list of overrides", *overrides)), false;
+        for (std::size_t i = 0; i < overrides->size() && !Failed(); ++i) ApplyOverride(placed, (*overrides)[i], i);
         return !Failed();
     }
 
-    void ApplyOverride(GameObject& placed, const Json& json, const std::string& path, std::size_t index) {
-        const std::string where = Index("overrides", index);
-        if (!json.is_object()) return Fail(path, where + ": " + Got("an override {\"path\": \"Child/Name\", ...}", json));
-        for (const auto& item : json.items())
-            if (!Contains(overrideKeys, item.key()))
-                return Fail(path, where + ": unknown key '" + item.key() + "' (the keys here are: " + Join(overrideKeys) + ")");
-        const Json* relative = Member(json, "path");
-        if (!relative || !relative->is_string())
-            return Fail(path, where + ": an override needs a \"path\" (\"\" for the placed object itself)");
-        const std::string& inside = relative->get_ref<const std::string&>();
+    void ApplyOverride(GameObject& placed, const Json& json, std::size_t index) {
+        auto fail = [&](const std::string& message) { FailAt(placed, Index("overrides", index) + ": " + message); };
+        if (!json.is_object()) return fail(Got("an override {\"path\": \"Child/Name\", ...}", json));
+        ObjectKeys keys;
+        if (const auto unknown = SortKeys(json, overrideKeys, keys))
+            return fail("unknown key '" + *unknown + "' (the keys here are: " + Join(overrideKeys) + ")");
+        if (!keys.path || !keys.path->is_string())
+            return fail("an override needs a \"path\" (\"\" for the placed object itself)");
+        const std::string_view inside = Text(*keys.path);
         GameObject* target = &placed;
         if (!inside.empty()) {
             Transform* found = placed.transform().Find(inside);
-            if (!found) return Fail(path, where + ": no object '" + inside + "' inside the placed template");
+            if (!found) return fail("no object '" + std::string(inside) + "' inside the placed template");
             target = &found->gameObject();
         }
-        std::string targetPath = path + (inside.empty() ? "" : "/" + inside);
-        if (!ApplyObjectKeys(*target, json, targetPath)) return;
-        targetPath = target->Path();
-        if (!ApplyComponents(*target, json, targetPath, true)) return;
-        QueueChildren(*target, json, targetPath);
+        if (!ApplyObjectKeys(*target, keys)) return;
+        if (!ApplyComponents(*target, keys.components, true)) return;
+        QueueChildren(*target, keys.children);
     }
 
     // ---- references ----
 
     void Resolve(const Deferred& pending) {
-        FieldReader reader(FieldReader::Pass::References, *pending.json, pending.typeName, *this);
+        FieldReader reader(FieldReader::Pass::References, *pending.json, pending.typeName, *this, scratch);
         Binder binder(reader);
         pending.component->Bind(binder);
-        if (!reader.ok()) Fail(pending.component->gameObject().Path(), reader.problem());
+        if (!reader.ok()) FailAt(pending.component->gameObject(), reader.problem());
     }
 
-    GameObject* FindObject(const std::string& reference, std::string& problem) override {
+    GameObject* FindObject(std::string_view reference, std::string& problem) override {
         if (reference.starts_with(templatePrefix)) {
-            GameObject* found = SceneLoader::LoadTemplate(std::string_view(reference).substr(templatePrefix.size()), problem);
+            GameObject* found = SceneLoader::LoadTemplate(reference.substr(templatePrefix.size()), problem);
             if (!found) problem = "template: " + problem;
             return found;
         }
         if (reference.empty() || reference.front() != '/') {
-            problem = "expected a path from the roots (\"/Root/Child\"), got '" + reference + "'";
+            problem = "expected a path from the roots (\"/Root/Child\"), got '" + std::string(reference) + "'";
             return nullptr;
         }
+        // Many references name the same few objects (a level's player, its manager).
+        if (const auto known = foundPaths.find(reference); known != foundPaths.end()) return known->second;
         GameObject* found = scene.FindByPath(reference, true);
-        if (!found) problem = "no object '" + reference + "' (dangling reference)";
+        if (!found) {
+            problem = "no object '" + std::string(reference) + "' (dangling reference)";
+            return nullptr;
+        }
+        foundPaths.emplace(reference, found);
         return found;
     }
 };

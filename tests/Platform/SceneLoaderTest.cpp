@@ -555,6 +555,8 @@ struct ErrorCase {
     std::vector<std::string> expected;                       // parts of the message
 };
 
+void PrintTo(const ErrorCase& errorCase, std::ostream* out) { *out << errorCase.name; }
+
 constexpr const char* probeObject = R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [%s]}]}]})";
 
 std::string WithProbe(const std::string& component) {

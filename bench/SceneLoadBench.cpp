@@ -1,0 +1,165 @@
+// Scene data: copying a placed 50-object template (what a spawner does at run time), and loading a
+// 5,000-object scene file (read, parse, build, resolve references). Every object carries a few
+// components with fields, some of them references. Goals: under 100 µs a copy, under 50 ms a load.
+#include "Platform/Component.h"
+#include "Platform/Engine.h"
+#include "Platform/GameObject.h"
+#include "Platform/Instantiator.h"
+#include "Platform/Lifecycle.h"
+#include "Platform/Scene.h"
+#include "Platform/SceneLoader.h"
+#include "Platform/Transform.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Platform;
+
+class BenchMover : public Component {
+public:
+    float speed = 1;
+    Vector3 direction{0, 0, 1};
+    int lane = 0;
+    Ref<Transform> target;
+    void Bind(Binder& b) override { b("speed", speed)("direction", direction)("lane", lane)("target", target); }
+};
+SNIPER_COMPONENT(BenchMover);
+
+class BenchHealth : public Component {
+public:
+    int hitPoints = 100;
+    float armour = 0;
+    std::string label = "animal";
+    std::vector<float> damageByPart{1, 1, 1};
+    void Bind(Binder& b) override { b("hitPoints", hitPoints)("armour", armour)("label", label)("damageByPart", damageByPart); }
+};
+SNIPER_COMPONENT(BenchHealth);
+
+class BenchLook : public Component {
+public:
+    Color tint;
+    bool visible = true;
+    Ref<GameObject> owner;
+    void Bind(Binder& b) override { b("tint", tint)("visible", visible)("owner", owner); }
+};
+SNIPER_COMPONENT(BenchLook);
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "scene-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) root = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        if (!root.empty()) fs::remove_all(root, ignored);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    void Write(const std::string& relative, const std::string& text) const {
+        const fs::path file = root / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    fs::path root;
+};
+
+/// One object with the three components; refPath is what its references point at.
+std::string ObjectJson(const std::string& name, int index, const std::string& refPath, const std::string& children) {
+    const std::string i = std::to_string(index);
+    return R"({"name": ")" + name + R"(", "position": [)" + i + R"(, 0, 1], "rotation": [0, )" + std::to_string(index % 360) +
+           R"(, 0], "components": [)"
+           R"({"type": "BenchMover", "speed": 2.5, "direction": [1, 0, 0], "lane": )" + i + R"(, "target": ")" + refPath + R"("},)"
+           R"({"type": "BenchHealth", "hitPoints": 80, "armour": 0.5, "label": "part )" + i + R"(", "damageByPart": [1, 2, 4]},)"
+           R"({"type": "BenchLook", "tint": "#80C040", "owner": ")" + refPath + R"("}])" +
+           (children.empty() ? "" : R"(, "children": [)" + children + "]") + "}";
+}
+
+/// A root with 7 children of 6 grandchildren each (50 objects), every reference to the root.
+std::string TemplateJson() {
+    std::string children;
+    for (int c = 0; c < 7; ++c) {
+        std::string grandchildren;
+        for (int g = 0; g < 6; ++g) {
+            if (g) grandchildren += ",";
+            grandchildren += ObjectJson("Part" + std::to_string(g), g, "/Animal", "");
+        }
+        if (c) children += ",";
+        children += ObjectJson("Limb" + std::to_string(c), c, "/Animal", grandchildren);
+    }
+    return R"({"object": )" + ObjectJson("Animal", 0, "/Animal", children) + "}";
+}
+
+/// 100 roots of 50 objects each; references point to the next root, so half of them are forward.
+std::string SceneJson() {
+    std::string roots;
+    for (int r = 0; r < 100; ++r) {
+        const std::string next = "/Group" + std::to_string((r + 1) % 100);
+        std::string children;
+        for (int c = 0; c < 49; ++c) {
+            if (c) children += ",";
+            children += ObjectJson("Item" + std::to_string(c), c, next, "");
+        }
+        if (r) roots += ",";
+        roots += ObjectJson("Group" + std::to_string(r), r, next, children);
+    }
+    return R"({"objects": [)" + roots + "]}";
+}
+
+Engine::Options OptionsFor(const BenchFolder& folder) {
+    Engine::Options options;
+    options.assetRoot = folder.root.string();
+    return options;
+}
+
+void BM_InstantiateTemplate50(benchmark::State& state) {
+    BenchFolder folder;
+    folder.Write("prefabs/Animal.json", TemplateJson());
+    Engine engine(OptionsFor(folder));
+    std::string error;
+    GameObject* original = SceneLoader::LoadTemplate("prefabs/Animal.json", error);
+    if (!original) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        GameObject* copy = Instantiate(*original);
+        benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        Lifecycle::DestroyImmediate(*copy);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = 50;
+}
+BENCHMARK(BM_InstantiateTemplate50)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadScene5000(benchmark::State& state) {
+    BenchFolder folder;
+    const std::string text = SceneJson();
+    folder.Write("scenes/Big.json", text);
+    Engine engine(OptionsFor(folder));
+    for (auto _ : state) {
+        std::string error;
+        std::unique_ptr<Scene> scene = SceneLoader::LoadScene("Big", error);
+        if (!scene) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = 5000;
+    state.counters["fileKiB"] = static_cast<double>(text.size()) / 1024.0;
+}
+BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
