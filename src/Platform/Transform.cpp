@@ -16,6 +16,7 @@ void Transform::MarkDirty() {
     // A dirty transform's subtree is dirty already, so the walk stops there.
     if (dirty_) return;
     dirty_ = true;
+    if (observer_) observer_->TransformMoved(*this);
     for (Transform* child : children_) child->MarkDirty();
 }
 

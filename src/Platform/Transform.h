@@ -9,6 +9,16 @@ namespace Platform {
 
 enum class Space { World, Self };
 
+class Transform;
+
+/// A module that mirrors world placements (physics) and wants to hear of moves instead of polling.
+class TransformObserver {
+public:
+    virtual ~TransformObserver() = default;
+    /// The transform's world placement changed (said at least once before it is next read).
+    virtual void TransformMoved(Transform& transform) = 0;
+};
+
 /// Placement of an object: local position, rotation and scale relative to its parent,
 /// and the world placement derived from them (cached until something above changes).
 class Transform final : public Component {
@@ -77,6 +87,9 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parentSiblings().size()) - 1); }
 
+    /// One observer per transform at most (the physical world); nullptr to stop watching.
+    void SetObserver(TransformObserver* observer) { observer_ = observer; }
+    TransformObserver* observer() const { return observer_; }
 
 private:
     friend class GameObject;
@@ -93,6 +106,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformObserver* observer_ = nullptr;
 
     mutable bool dirty_ = true;
     mutable Vector3 worldPosition_{0, 0, 0};
