@@ -115,9 +115,9 @@ void Lifecycle::List(Component& component) {
 }
 
 void Lifecycle::Unlist(Component& component) {
-    Remove(update_, component.updateSlot_);
-    Remove(late_, component.lateUpdateSlot_);
-    Remove(fixed_, component.fixedUpdateSlot_);
+    Remove(update_, component.updateSlot_, Which::Update);
+    Remove(late_, component.lateUpdateSlot_, Which::Late);
+    Remove(fixed_, component.fixedUpdateSlot_, Which::Fixed);
 }
 
 void Lifecycle::Add(CallList& list, int& slot, Component& component) {
@@ -126,11 +126,13 @@ void Lifecycle::Add(CallList& list, int& slot, Component& component) {
     list.items.push_back(&component);
 }
 
-void Lifecycle::Remove(CallList& list, int& slot) {
+void Lifecycle::Remove(CallList& list, int& slot, Which which) {
     if (slot < 0) return;
     list.items[slot] = nullptr;
     slot = -1;
     ++list.holes;
+    // A list that is not walked (physics steps while paused) is compacted here once mostly holes.
+    if (list.holes > 64 && list.holes * 2 > list.items.size()) Compact(list, which);
 }
 
 void Lifecycle::Compact(CallList& list, Which which) {

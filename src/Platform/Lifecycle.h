@@ -55,7 +55,7 @@ private:
     void List(Component& component);
     void Unlist(Component& component);
     void Add(CallList& list, int& slot, Component& component);
-    void Remove(CallList& list, int& slot);
+    void Remove(CallList& list, int& slot, Which which);
     void Compact(CallList& list, Which which);
     template <class Call> void Run(CallList& list, Which which, Call call);
     static void CallEnable(Component& component);
