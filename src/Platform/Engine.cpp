@@ -50,10 +50,16 @@ bool Engine::Exists() { return current != nullptr; }
 void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
 void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
 
+void Engine::CallSystems(void (EngineSystem::*hook)()) {
+    // By index: a hook may make another module, which joins the list from the next call.
+    const std::size_t count = systems_.size();
+    for (std::size_t i = 0; i < count && i < systems_.size(); ++i) (systems_[i]->*hook)();
+}
+
 void Engine::RunFrame(double realStep) {
     Time::BeginFrame(realStep);
     input.BeginFrame();
-    for (EngineSystem* system : systems_) system->BeginFrame();
+    CallSystems(&EngineSystem::BeginFrame);
     scenes.StepBackgroundLoads();
 
     lifecycle.RunPendingStarts();
@@ -61,22 +67,22 @@ void Engine::RunFrame(double realStep) {
     for (int step = 0; step < physicsSteps; ++step) {
         Time::SetInPhysicsStep(true);
         lifecycle.CallFixedUpdate();
-        for (EngineSystem* system : systems_) system->PhysicsStep();  // contact calls inside
+        CallSystems(&EngineSystem::PhysicsStep);  // contact calls inside
         Time::SetInPhysicsStep(false);
     }
 
     lifecycle.RunPendingStarts();
     lifecycle.CallUpdate();
     routines.ResumeDue();
-    for (EngineSystem* system : systems_) system->AfterUpdate();  // tweens, animation, audio
+    CallSystems(&EngineSystem::AfterUpdate);  // tweens, animation, audio
     lifecycle.CallLateUpdate();
-    for (EngineSystem* system : systems_) system->Render();
+    CallSystems(&EngineSystem::Render);
     routines.ResumeEndOfFrame();
 
     lifecycle.FlushDestroyed(Time::time());  // last: nothing is freed mid-frame
     preferences.EndFrame();                  // the frame's writes become durable
     scenes.SwitchIfRequested();
-    for (EngineSystem* system : systems_) system->EndFrame();
+    CallSystems(&EngineSystem::EndFrame);
 }
 
 } // namespace Platform

@@ -59,6 +59,7 @@ public:
 private:
     Options options_;
     friend class SceneManager;
+    void CallSystems(void (EngineSystem::*hook)());
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
 };
