@@ -2,6 +2,7 @@
 // disabling, and destruction at the end of the frame.
 #include "Platform/Component.h"
 #include "Platform/Engine.h"
+#include "Platform/EngineSystem.h"
 #include "Platform/GameObject.h"
 #include "Platform/Instantiator.h"
 #include "Platform/Time.h"
@@ -242,6 +243,44 @@ TEST_F(LifecycleTest, DelayedDestroyHappensAtTheEndOfTheFrameItFallsDueIn) {
     Destroy(paused, 0.1);
     for (int i = 0; i < 100; ++i) Frame();
     EXPECT_TRUE(ref) << "a delay in game time does not run out while the game is paused";
+}
+
+/// Notes where the engine calls the modules during a frame.
+class RecordingSystem : public EngineSystem {
+public:
+    explicit RecordingSystem(Lines& log) : log_(log) {}
+    void BeginFrame() override { log_.push_back("system.BeginFrame"); }
+    void PhysicsStep() override { log_.push_back("system.PhysicsStep"); }
+    void AfterUpdate() override { log_.push_back("system.AfterUpdate"); }
+    void Render() override { log_.push_back("system.Render"); }
+    void EndFrame() override { log_.push_back("system.EndFrame"); }
+
+private:
+    Lines& log_;
+};
+
+Routine NoteEachFrame(Lines& log) {
+    for (;;) {
+        co_await NextFrame();
+        log.push_back("routine");
+        co_await WaitForEndOfFrame();
+        log.push_back("end of frame");
+    }
+}
+
+TEST_F(LifecycleTest, AFrameRunsItsStepsInOrder) {
+    RecordingSystem system(log);
+    engine.AddSystem(system);
+    GameObject* a = Make("A");
+    a->GetComponent<Recorder>()->StartRoutine(NoteEachFrame(log));
+    Frame();
+    Take();
+    Destroy(a);
+    Frame();
+    EXPECT_EQ(Take(), (Lines{"system.BeginFrame", "A.FixedUpdate", "system.PhysicsStep", "A.Update", "routine",
+                             "system.AfterUpdate", "A.LateUpdate", "system.Render", "end of frame", "A.OnDisable",
+                             "A.OnDestroy", "system.EndFrame"}));
+    engine.RemoveSystem(system);
 }
 
 TEST_F(LifecycleTest, CopyOfAnActiveObjectAwakesAtOnce) {
