@@ -23,6 +23,9 @@ struct Animation::Channel {
     bool touched() const { return remaining < 1; }
     /// Share of a state's weight that the current layer may still have.
     float Factor() const { return layerWeight > 0 ? std::min(layerWeight, remaining) / layerWeight : 0; }
+    void Add(const Vector4& value, float weight) { sum += value * (weight * Factor()); }
+    /// The blend, with the weight no layer took given to the rest value.
+    Vector4 Blended(const Vector4& rest) const { return sum + rest * remaining; }
     void EndLayer() {
         remaining -= std::min(layerWeight, remaining);
         layerWeight = 0;
@@ -67,6 +70,7 @@ private:
 };
 
 Vector4 AsVector(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Vector4 AsVector(const Vector3& v) { return {v.x, v.y, v.z, 0}; }
 
 /// Quaternions are summed on the same side as the rest rotation, so that q and -q add up.
 Vector4 Aligned(const Quaternion& q, const Quaternion& reference) {
@@ -115,12 +119,10 @@ void Animation::Awake() { SyncStates(); }
 
 void Animation::OnEnable() {
     Engine::Current().System<AnimationSystem>().Add(*this);
-    registered_ = true;
     if (playAutomatically && !clip.empty()) Play(clip);
 }
 
 void Animation::OnDisable() {
-    registered_ = false;
     Engine::Current().System<AnimationSystem>().Remove(*this);
 }
 
@@ -354,7 +356,7 @@ bool Animation::UpdateFade(AnimationState& state, float deltaTime) {
 }
 
 /// Sets where this step samples the clip; a Once clip past its end samples the end and finishes.
-float Animation::WrapTime(AnimationState& state) {
+void Animation::WrapTime(AnimationState& state) {
     const double length = state.length_;
     const double time = state.time;
     state.finished_ = false;
@@ -379,7 +381,6 @@ float Animation::WrapTime(AnimationState& state) {
             break;
     }
     state.sampleTime_ = static_cast<float>(sample);
-    return state.sampleTime_;
 }
 
 /// Queues the events whose time the state passed going from `from` to `to` (unwrapped times).
@@ -425,13 +426,12 @@ void Animation::CollectEvents(const AnimationState& state, double from, double t
 }
 
 void Animation::FireEvents() {
-    // Copied: a call may play, stop or add clips on this player.
+    // Taken out first: a call may play, stop or add clips on this player, and step it again.
     const std::vector<PendingEvent> due = std::move(pending_);
     pending_.clear();
     for (const PendingEvent& pending : due) {
         if (pending.clip >= clips.size() || pending.event >= clips[pending.clip].events.size()) continue;
-        const SceneEvent event = clips[pending.clip].events[pending.event].event;
-        event.Invoke();
+        clips[pending.clip].events[pending.event].event.Invoke();
     }
 }
 
@@ -530,22 +530,22 @@ void Animation::ApplyPose() {
         AccumulateLayer(layer);
     }
 
-    for (Target& target : targets_) {
-        Transform* transform = target.transform.Get();
-        if (!transform) continue;
-        if (target.position.touched())
-            transform->SetLocalPosition(Vector3(target.position.sum) + target.restPosition * target.position.remaining);
-        if (target.rotation.touched()) {
-            const Vector4 sum = target.rotation.sum + AsVector(target.restRotation) * target.rotation.remaining;
-            const float size = glm::length(sum);
-            if (size > 1e-6f) transform->SetLocalRotation(Quaternion(sum.w / size, sum.x / size, sum.y / size, sum.z / size));
-        }
-        if (target.scale.touched())
-            transform->SetLocalScale(Vector3(target.scale.sum) + target.restScale * target.scale.remaining);
-    }
+    for (Target& target : targets_) Write(target);
     for (FieldTarget& target : fieldTargets_)
-        if (target.channel.touched() && target.owner)
-            *target.value = target.channel.sum.x + target.rest * target.channel.remaining;
+        if (target.channel.touched() && target.owner) *target.value = target.channel.Blended({target.rest, 0, 0, 0}).x;
+}
+
+void Animation::Write(Target& target) {
+    Transform* transform = target.transform.Get();
+    if (!transform) return;
+    if (target.position.touched())
+        transform->SetLocalPosition(Vector3(target.position.Blended(AsVector(target.restPosition))));
+    if (target.rotation.touched()) {
+        const Vector4 sum = target.rotation.Blended(AsVector(target.restRotation));
+        const float size = glm::length(sum);
+        if (size > 1e-6f) transform->SetLocalRotation(Quaternion(sum.w, sum.x, sum.y, sum.z) / size);
+    }
+    if (target.scale.touched()) transform->SetLocalScale(Vector3(target.scale.Blended(AsVector(target.restScale))));
 }
 
 /// Blends one layer's states into the channels: the weights first (to share out what the layer
@@ -577,22 +577,19 @@ void Animation::AccumulateLayer(const std::vector<AnimationState*>& layer) {
             Target& target = targets_[index];
             const TransformCurve& curve = source.curves[c];
             if (!curve.position.empty())
-                target.position.sum +=
-                    Vector4(AnimationClip::Sample(curve.position, time), 0) * (state->weight * target.position.Factor());
+                target.position.Add(AsVector(AnimationClip::Sample(curve.position, time)), state->weight);
             if (!curve.rotation.empty())
-                target.rotation.sum += Aligned(AnimationClip::Sample(curve.rotation, time), target.restRotation) *
-                                       (state->weight * target.rotation.Factor());
+                target.rotation.Add(Aligned(AnimationClip::Sample(curve.rotation, time), target.restRotation),
+                                    state->weight);
             if (!curve.scale.empty())
-                target.scale.sum +=
-                    Vector4(AnimationClip::Sample(curve.scale, time), 0) * (state->weight * target.scale.Factor());
+                target.scale.Add(AsVector(AnimationClip::Sample(curve.scale, time)), state->weight);
         }
         for (std::size_t c = 0; c < source.fieldCurves.size(); ++c) {
             const int index = state->fieldTargets_[c];
             if (index < 0 || !fieldTargets_[index].owner) continue;
             const FieldCurve& curve = source.fieldCurves[c];
             if (curve.keys.empty()) continue;
-            Channel& channel = fieldTargets_[index].channel;
-            channel.sum.x += AnimationClip::Sample(curve.keys, time) * state->weight * channel.Factor();
+            fieldTargets_[index].channel.Add({AnimationClip::Sample(curve.keys, time), 0, 0, 0}, state->weight);
         }
     }
     for (Target& target : targets_) {

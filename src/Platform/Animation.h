@@ -61,7 +61,7 @@ public:
     /// Sets wrapMode and the wrap mode of every clip's state.
     void SetWrapMode(WrapMode mode);
     /// Adds a clip (for clips made in code); a clip of the same name is replaced.
-    void AddClip(AnimationClip clip);
+    void AddClip(AnimationClip added);
     void SetSpeed(const std::string& name, float speed);
     void SetNormalizedTime(const std::string& name, float normalized);
 
@@ -94,9 +94,10 @@ private:
     /// Moves a fading weight; true when the state has faded out and should stop.
     static bool UpdateFade(AnimationState& state, float deltaTime);
     void CollectEvents(const AnimationState& state, double from, double to, bool includeStart);
-    static float WrapTime(AnimationState& state);
+    static void WrapTime(AnimationState& state);
     void ApplyPose();
     void AccumulateLayer(const std::vector<AnimationState*>& layer);
+    void Write(Target& target);
     void FireEvents();
 
     std::vector<std::unique_ptr<AnimationState>> states_;
@@ -105,8 +106,6 @@ private:
     std::vector<PendingEvent> pending_;
     std::vector<AnimationState*> playing_, layer_;  // kept to spare an allocation per frame
     std::vector<std::string> reported_;  // missing clip names already logged
-    bool registered_ = false;
-    friend class AnimationSystem;
 };
 
 } // namespace Platform

@@ -119,7 +119,8 @@ void Animator::CheckNames() {
     for (const AnimatorTransition& transition : transitions) {
         if (!FromAnyState(transition) && StateIndex(transition.from) < 0)
             Log::Write(where + "a transition leaves the unknown state '" + transition.from + "'");
-        if (StateIndex(transition.to) < 0) Log::Write(where + "a transition goes to the unknown state '" + transition.to + "'");
+        if (StateIndex(transition.to) < 0)
+            Log::Write(where + "a transition goes to the unknown state '" + transition.to + "'");
         for (const AnimatorCondition& condition : transition.conditions)
             if (ParameterIndex(condition.parameter) < 0)
                 Log::Write(where + "a transition tests the unknown parameter '" + condition.parameter + "'");

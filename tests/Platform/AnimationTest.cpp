@@ -39,6 +39,13 @@ public:
 };
 SNIPER_COMPONENT(AnimationProbe);
 
+/// Notes in its late per-frame call where its object's first child stands.
+class LateReader : public Component {
+public:
+    float seen = -1;
+    void LateUpdate() override { seen = transform().GetChild(0)->localPosition().x; }
+};
+
 constexpr double step = 0.25;  // exact in binary, so clip times land on keys and events exactly
 
 Vector3 X(float x) { return {x, 0, 0}; }
@@ -228,6 +235,14 @@ TEST_F(AnimationTest, SettingNormalizedTimeJumpsAndTimeScaleZeroFreezes) {
     Time::SetTimeScale(0.5f);
     Frames(1);
     EXPECT_NEAR(ArmX(), 6.25, 1e-5);
+}
+
+TEST_F(AnimationTest, LatePerFrameCallsSeeThisFramesPose) {
+    auto* reader = root->AddComponent<LateReader>();
+    animation->AddClip(Slide("Slide", 0, 10));
+    animation->Play("Slide");
+    Frames(1);
+    EXPECT_NEAR(reader->seen, 2.5, 1e-5);
 }
 
 TEST_F(AnimationTest, PlayStopRewindAndIsPlaying) {
