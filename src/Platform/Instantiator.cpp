@@ -1,6 +1,7 @@
 #include "Platform/Instantiator.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Platform/Component.h"
@@ -15,7 +16,26 @@
 namespace Platform {
 namespace {
 
-using IdMap = std::unordered_map<ObjectId, ObjectId, ObjectIdHash>;
+/// Ids of the originals and of their copies. A flat list sorted once is much cheaper to fill than a
+/// hash map for the few hundred entries of a copy.
+class IdMap {
+public:
+    void Add(ObjectId original, ObjectId copy) { pairs_.push_back({original, copy}); }
+    /// Call once every object is copied, before Remap.
+    void Seal() { std::sort(pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) { return Less(a.first, b.first); }); }
+    /// The copy of what the id named, or the id itself when it points outside the original.
+    ObjectId Remap(ObjectId id) const {
+        const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), id,
+                                         [](const auto& pair, ObjectId key) { return Less(pair.first, key); });
+        return it != pairs_.end() && it->first == id ? it->second : id;
+    }
+
+private:
+    static bool Less(ObjectId a, ObjectId b) {
+        return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+    }
+    std::vector<std::pair<ObjectId, ObjectId>> pairs_;
+};
 
 /// One bound value of the original, in the order Bind visits it.
 struct Slot {
@@ -109,10 +129,7 @@ private:
     void Copy(Slot::Kind kind, T& target) {
         if (const Slot* slot = Next(kind)) target = *static_cast<const T*>(slot->value);
     }
-    ObjectId Remap(ObjectId id) const {
-        auto it = map_.find(id);
-        return it == map_.end() ? id : it->second;
-    }
+    ObjectId Remap(ObjectId id) const { return map_.Remap(id); }
 
     const std::vector<Slot>& slots_;
     const IdMap& map_;
@@ -151,8 +168,8 @@ GameObject* Instantiator::CopyInactive(const GameObject& original, Transform* pa
             to.localPosition_ = from.localPosition_;
             to.localRotation_ = from.localRotation_;
             to.localScale_ = from.localScale_;
-            map[source.Id()] = copy->Id();
-            map[from.Id()] = to.Id();
+            map.Add(source.Id(), copy->Id());
+            map.Add(from.Id(), to.Id());
             scene->Adopt(std::move(owned));
             if (parent) {
                 to.parent_ = parent;
@@ -160,6 +177,7 @@ GameObject* Instantiator::CopyInactive(const GameObject& original, Transform* pa
             } else {
                 scene->AddRoot(*copy);
             }
+            copy->components_.reserve(source.components_.size());
             for (std::size_t i = 1; i < source.components_.size(); ++i) {
                 const Component& component = *source.components_[i];
                 if (!component.Type().create) {
@@ -171,7 +189,7 @@ GameObject* Instantiator::CopyInactive(const GameObject& original, Transform* pa
                 made->gameObject_ = copy;
                 made->type_ = &component.Type();
                 made->enabled_ = component.enabled_;
-                map[component.Id()] = made->Id();
+                map.Add(component.Id(), made->Id());
                 pairs.push_back({&component, made.get()});
                 copy->components_.push_back(std::move(made));
             }
@@ -183,8 +201,11 @@ GameObject* Instantiator::CopyInactive(const GameObject& original, Transform* pa
     GameObject* root = builder.Copy(original, parent);
     if (rename) root->name_ += "(Clone)";
 
+    map.Seal();
+
+    Flattener flattener;  // one for all, so its list keeps its room
     for (const CopyPair& pair : pairs) {
-        Flattener flattener;
+        flattener.slots.clear();
         Binder source(flattener);
         const_cast<Component*>(pair.original)->Bind(source);
         Assigner assigner(flattener.slots, map);
