@@ -99,6 +99,7 @@ Selector::Found Selector::Find(std::string_view selector) {
     Found found = Named(selector.substr(0, slash));
     if (!found.object || slash == std::string_view::npos) return found;
     const std::string_view below = selector.substr(slash + 1);
+    if (below.empty()) return found;
     if (below == "head" && selector.starts_with("animal:")) return Head(*found.object);
     if (Platform::Transform* child = found.object->transform().Find(below)) return {&child->gameObject(), {}, false};
     return Missing("no object " + std::string(below) + " below " + found.object->Path() + " (" +

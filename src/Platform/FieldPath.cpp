@@ -410,6 +410,12 @@ bool Walk::TransformProperty(Transform& t, std::size_t segment) {
         Property<Vector3>(name, [&] { return t.localScale(); }, [&](const Vector3& v) { t.SetLocalScale(v); }, at);
     else if (name == "lossyScale")
         Property<Vector3>(name, [&] { return t.lossyScale(); }, nullptr, at);
+    else if (name == "forward")
+        Property<Vector3>(name, [&] { return t.forward(); }, [&](const Vector3& v) { t.SetForward(v); }, at);
+    else if (name == "right")
+        Property<Vector3>(name, [&] { return t.right(); }, nullptr, at);
+    else if (name == "up")
+        Property<Vector3>(name, [&] { return t.up(); }, nullptr, at);
     else
         return false;
     return true;

@@ -21,7 +21,7 @@ class GameObject;
 /// (from 0) of a list or array; x, y, z, w and r, g, b, a take a part of a vector or colour.
 /// Besides the bound fields: an object's name, tag, layer, activeSelf and activeInHierarchy, a
 /// component's enabled, and a transform's position, localPosition, rotation, localRotation,
-/// eulerAngles, localEulerAngles, localScale and lossyScale.
+/// eulerAngles, localEulerAngles, localScale, lossyScale, forward, right and up.
 ///
 /// Values print as plain text: a text its content, an object (or a component) its path, an empty
 /// reference "<none>", a list its length, an event its number of calls, an enumeration its value's

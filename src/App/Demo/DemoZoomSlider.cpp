@@ -34,7 +34,9 @@ void DemoZoomSlider::OnDrag(Platform::PointerEventData& data) {
 }
 
 void DemoZoomSlider::Show() {
-    const int shown = std::clamp(static_cast<int>(std::ceil(value * static_cast<float>(maxZoom))), 1, maxZoom);
+    // A hair of slack: a drag to one half must show the half, not the next step up.
+    const float steps = value * static_cast<float>(maxZoom) - 1e-4f;
+    const int shown = std::clamp(static_cast<int>(std::ceil(steps)), 1, maxZoom);
     if (DemoLabel* text = label.Get()) text->text = std::to_string(shown) + "X";
 }
 
