@@ -74,7 +74,8 @@ void RoutineRunner::Resume(std::size_t index) {
     Slot& slot = slots_[index];
     slot.running = true;
     slot.suspended = false;
-    slot.resumePoint.resume();
+    const std::coroutine_handle<> resumePoint = slot.resumePoint;  // the table may move while it runs
+    resumePoint.resume();
     running_ = outer;
     Slot& after = slots_[index];  // routines it started may have grown the table
     after.running = false;
