@@ -82,7 +82,10 @@ constexpr std::string_view placedKeys[] = {"name",  "tag",        "layer",    "a
                               "scale", "components", "children", "template", "overrides"};
 constexpr std::string_view overrideKeys[] = {"path",  "name",       "tag",     "layer", "active", "position",
                                 "rotation", "scale", "components", "children"};
+// The keys of a component entry that are not its fields. A component with a field called "type" is
+// named under "component" instead, and "type" is then that field.
 constexpr std::string_view componentKeys[] = {"type", "enabled"};
+constexpr std::string_view namedComponentKeys[] = {"component", "enabled"};
 constexpr std::string_view callKeys[] = {"target", "call", "args"};
 constexpr std::string_view templatePrefix = "template:";
 
@@ -331,19 +334,21 @@ public:
         std::string path;                     // "Type.field[2].inner", for messages
     };
 
-    FieldReader(Pass pass, const Json& fields, std::string_view typeName, ObjectFinder& finder, Scratch& scratch)
+    /// entryKeys are the keys of fields that belong to the entry itself rather than to a field.
+    FieldReader(Pass pass, const Json& fields, Names entryKeys, std::string_view typeName, ObjectFinder& finder,
+                Scratch& scratch)
         : pass_(pass), finder_(finder), frames_(scratch.frames), keys_(scratch.keys), bound_(scratch.bound),
           path_(scratch.path) {
         frames_.clear();
         keys_.clear();
         bound_.clear();
         path_.assign(typeName);
-        EnterObject(fields);
+        EnterObject(fields, entryKeys);
     }
 
     /// After Bind in the values pass: keys of the component that no field took.
     void CheckUnknownFields() {
-        if (ok() && pass_ == Pass::Values) CheckKeys(frames_.front(), componentKeys);
+        if (ok() && pass_ == Pass::Values) CheckKeys(frames_.front());
     }
     bool ok() const { return problem_.empty(); }
     /// "Type.field: what is wrong".
@@ -423,7 +428,7 @@ public:
         const std::size_t mark = Enter(name);
         EnterObject(*json);
         access.Bind(*this);
-        if (ok() && pass_ == Pass::Values) CheckKeys(frames_.back(), Names());
+        if (ok() && pass_ == Pass::Values) CheckKeys(frames_.back());
         LeaveObject();
         Leave(mark);
     }
@@ -450,9 +455,10 @@ public:
     }
 
 private:
-    void EnterObject(const Json& json) {
+    void EnterObject(const Json& json, Names hidden = {}) {
         frames_.push_back({&json, false, keys_.size(), bound_.size()});
-        for (auto it = json.begin(); it != json.end(); ++it) keys_.push_back({it.key(), &it.value(), false});
+        for (auto it = json.begin(); it != json.end(); ++it)
+            if (!Contains(hidden, it.key())) keys_.push_back({it.key(), &it.value(), false});
     }
     void LeaveObject() {
         keys_.resize(frames_.back().keysStart);
@@ -539,10 +545,10 @@ private:
         }
     }
 
-    void CheckKeys(const Frame& frame, Names reserved) {
+    void CheckKeys(const Frame& frame) {
         for (std::size_t i = frame.keysStart; i < keys_.size(); ++i) {
             const Key& key = keys_[i];
-            if (key.taken || Contains(reserved, key.name)) continue;
+            if (key.taken) continue;
             const std::span<const std::string_view> bound(bound_.begin() + frame.boundStart, bound_.end());
             return Fail(key.name, "unknown field (the fields here are: " + Join(bound) + ")");
         }
@@ -667,6 +673,7 @@ struct SceneBuilder::Work final : ObjectFinder {
     struct Deferred {
         Component* component;
         const Json* json;
+        Names entryKeys;
         std::string_view typeName;
     };
 
@@ -876,7 +883,9 @@ struct SceneBuilder::Work final : ObjectFinder {
     void ApplyComponent(GameObject& object, const Json& json, std::size_t index, bool reuseExisting) {
         auto fail = [&](const std::string& message) { FailAt(object, Index("components", index) + ": " + message); };
         if (!json.is_object()) return fail(Got("a component {\"type\": \"Name\", ...}", json));
-        const Json* type = Member(json, "type");
+        const Json* named = Member(json, "component");
+        const Names entryKeys = named ? Names(namedComponentKeys) : Names(componentKeys);
+        const Json* type = named ? named : Member(json, "type");
         if (!type || !type->is_string()) return fail("a component needs a \"type\" (its registered name)");
         const std::string_view typeName = Text(*type);
         const ComponentType* componentType = TypeRegistry::Find(typeName);
@@ -894,12 +903,12 @@ struct SceneBuilder::Work final : ObjectFinder {
             if (auto problem = ReadBool(*enabled, on)) return FailAt(object, std::string(typeName) + ".enabled: " + *problem);
             SetEnabledQuietly(*component, on);
         }
-        FieldReader reader(FieldReader::Pass::Values, json, typeName, *this, scratch);
+        FieldReader reader(FieldReader::Pass::Values, json, entryKeys, typeName, *this, scratch);
         Binder binder(reader);
         component->Bind(binder);
         reader.CheckUnknownFields();
         if (!reader.ok()) return FailAt(object, reader.problem());
-        if (reader.sawReferences()) deferred.push_back({component, &json, typeName});
+        if (reader.sawReferences()) deferred.push_back({component, &json, entryKeys, typeName});
     }
 
     // ---- template placements ----
@@ -934,7 +943,8 @@ struct SceneBuilder::Work final : ObjectFinder {
     // ---- references ----
 
     void Resolve(const Deferred& pending) {
-        FieldReader reader(FieldReader::Pass::References, *pending.json, pending.typeName, *this, scratch);
+        FieldReader reader(FieldReader::Pass::References, *pending.json, pending.entryKeys, pending.typeName, *this,
+                           scratch);
         Binder binder(reader);
         pending.component->Bind(binder);
         if (!reader.ok()) FailAt(pending.component->gameObject(), reader.problem());

@@ -78,6 +78,14 @@ public:
 };
 SNIPER_COMPONENT(LoaderTarget);
 
+/// A component with a field called "type", like the game's animals.
+class LoaderKind : public Component {
+public:
+    Mood type = Mood::Calm;
+    void Bind(Binder& b) override { b("type", type); }
+};
+SNIPER_COMPONENT(LoaderKind);
+
 /// A field of every kind the binder knows.
 class LoaderProbe : public Component {
 public:
@@ -214,8 +222,8 @@ constexpr const char* everyKindScene = R"({
        ]}
      ]},
     {"name": "Plain", "active": false, "components": [{"type": "LoaderProbe", "enabled": false}]},
-    {"name": "Targets", "children": [
-      {"name": "Dummy", "components": [{"type": "LoaderTarget"}]}
+    {"name": "Targets", "components": [{"component": "LoaderKind", "type": "Fleeing"}], "children": [
+      {"name": "Dummy", "components": [{"type": "LoaderTarget"}, {"type": "LoaderKind"}]}
     ]}
   ]
 })";
@@ -284,6 +292,10 @@ TEST_F(SceneLoaderTest, ReadsEveryKindOfFieldAndObjectKey) {
     ASSERT_EQ(probe->onHit.calls.size(), 2u);
     EXPECT_FALSE(probe->onHit.calls[0].useEventArgs);
     EXPECT_TRUE(probe->onHit.calls[1].useEventArgs);
+
+    // A field called "type" is set when the entry names its component under "component".
+    EXPECT_EQ(Component<LoaderKind>(*scene, "/Targets")->type, Mood::Fleeing);
+    EXPECT_EQ(dummy->GetComponent<LoaderKind>()->type, Mood::Calm);
 
     // An object and a component with no keys keep their defaults; the flags are read.
     GameObject* plain = scene->FindByPath("/Plain");
