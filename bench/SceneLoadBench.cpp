@@ -38,7 +38,9 @@ public:
     float armour = 0;
     std::string label = "animal";
     std::vector<float> damageByPart{1, 1, 1};
-    void Bind(Binder& b) override { b("hitPoints", hitPoints)("armour", armour)("label", label)("damageByPart", damageByPart); }
+    void Bind(Binder& b) override {
+        b("hitPoints", hitPoints)("armour", armour)("label", label)("damageByPart", damageByPart);
+    }
 };
 SNIPER_COMPONENT(BenchHealth);
 

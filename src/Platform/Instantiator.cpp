@@ -22,7 +22,9 @@ class IdMap {
 public:
     void Add(ObjectId original, ObjectId copy) { pairs_.push_back({original, copy}); }
     /// Call once every object is copied, before Remap.
-    void Seal() { std::sort(pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) { return Less(a.first, b.first); }); }
+    void Seal() {
+        std::sort(pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) { return Less(a.first, b.first); });
+    }
     /// The copy of what the id named, or the id itself when it points outside the original.
     ObjectId Remap(ObjectId id) const {
         const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), id,

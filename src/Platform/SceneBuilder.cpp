@@ -60,7 +60,9 @@ struct ArenaAllocator {
     ArenaAllocator() = default;
     template <class U>
     ArenaAllocator(const ArenaAllocator<U>&) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(JsonArena::Current().allocate(count * sizeof(T), alignof(T))); }
+    T* allocate(std::size_t count) {
+        return static_cast<T*>(JsonArena::Current().allocate(count * sizeof(T), alignof(T)));
+    }
     void deallocate(T*, std::size_t) {}
     template <class U>
     bool operator==(const ArenaAllocator<U>&) const { return true; }
@@ -76,22 +78,30 @@ std::string_view Text(const Json& json) { return json.get_ref<const JsonText&>()
 using Problem = std::optional<std::string>;
 using Names = std::span<const std::string_view>;
 
-constexpr std::string_view objectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                              "children"};
+// The keys an object, a placed template and an override take.
+constexpr std::string_view objectKeys[] = {"name",     "tag",   "layer",      "active",  "position",
+                                           "rotation", "scale", "components", "children"};
 constexpr std::string_view placedKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                              "scale", "components", "children", "template", "overrides"};
-constexpr std::string_view overrideKeys[] = {"path",  "name",       "tag",     "layer", "active", "position",
-                                "rotation", "scale", "components", "children"};
+                                           "scale", "components", "children", "template", "overrides"};
+constexpr std::string_view overrideKeys[] = {"path",     "name",  "tag",        "layer",   "active",
+                                             "position", "rotation", "scale", "components", "children"};
 // The keys of a component entry that are not its fields. A component with a field called "type" is
 // named under "component" instead, and "type" is then that field.
 constexpr std::string_view componentKeys[] = {"type", "enabled"};
 constexpr std::string_view namedComponentKeys[] = {"component", "enabled"};
 constexpr std::string_view callKeys[] = {"target", "call", "args"};
 constexpr std::string_view templatePrefix = "template:";
+/// Deeper hierarchies are refused: much of the engine walks them recursively.
+constexpr std::size_t maxDepth = 100;
 
 // ---- describing values in messages ----
 
+/// A value as a message shows it: as written when it is short and flat, else by its shape.
 std::string Describe(const Json& value) {
+    const bool flat = !value.is_structured() ||
+                      (value.is_array() && value.size() <= 8 &&
+                       std::none_of(value.begin(), value.end(), [](const Json& v) { return v.is_structured(); }));
+    if (!flat) return value.is_array() ? "a list of " + std::to_string(value.size()) + " values" : "an object {...}";
     JsonArena scratch(1024);
     JsonArena::Use use(scratch);
     std::string text(value.dump());
@@ -232,29 +242,29 @@ std::optional<float> HexByte(std::string_view text, std::size_t at) {
     return static_cast<float>(high * 16 + low) / 255.0f;
 }
 
+/// "#RRGGBB" or "#RRGGBBAA".
+std::optional<Color> HexColor(std::string_view text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    float parts[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; 1 + 2 * i < text.size(); ++i) {
+        const auto byte = HexByte(text, 1 + 2 * i);
+        if (!byte) return std::nullopt;
+        parts[i] = *byte;
+    }
+    return Color{parts[0], parts[1], parts[2], parts[3]};
+}
+
 Problem ReadColor(const Json& json, Color& out) {
     float v[4] = {1, 1, 1, 1};
     if (ReadNumbers(json, v, 3) || ReadNumbers(json, v, 4)) {
         out = Color{v[0], v[1], v[2], v[3]};
         return std::nullopt;
     }
-    if (json.is_string()) {
-        const std::string_view text = Text(json);
-        if (text.size() == 7 || text.size() == 9) {
-            if (text[0] == '#') {
-                bool ok = true;
-                for (std::size_t i = 0; i + 1 < text.size() / 2 + 1 && ok; ++i) {
-                    const auto byte = HexByte(text, 1 + 2 * i);
-                    ok = byte.has_value();
-                    if (ok) v[i] = *byte;
-                }
-                if (ok) {
-                    out = Color{v[0], v[1], v[2], text.size() == 9 ? v[3] : 1.0f};
-                    return std::nullopt;
-                }
-            }
+    if (json.is_string())
+        if (const auto color = HexColor(Text(json))) {
+            out = *color;
+            return std::nullopt;
         }
-    }
     return Got("[r, g, b], [r, g, b, a] or \"#RRGGBB\" / \"#RRGGBBAA\"", json);
 }
 
@@ -334,7 +344,7 @@ public:
         std::string path;                     // "Type.field[2].inner", for messages
     };
 
-    /// entryKeys are the keys of fields that belong to the entry itself rather than to a field.
+    /// entryKeys are the keys of the component entry that are not fields (its type, its enabled flag).
     FieldReader(Pass pass, const Json& fields, Names entryKeys, std::string_view typeName, ObjectFinder& finder,
                 Scratch& scratch)
         : pass_(pass), finder_(finder), frames_(scratch.frames), keys_(scratch.keys), bound_(scratch.bound),
@@ -488,7 +498,8 @@ private:
     }
 
     void ReadCall(const Json& json, SceneEvent::Call& call) {
-        if (!json.is_object()) return Fail({}, Got("a call {\"target\": \"/Path\", \"call\": \"Component.Operation\"}", json));
+        if (!json.is_object())
+            return Fail({}, Got("a call {\"target\": \"/Path\", \"call\": \"Component.Operation\"}", json));
         for (const auto& item : json.items())
             if (!Contains(callKeys, item.key()))
                 return Fail(item.key(), "unknown key of a call (a call takes target, call, args)");
@@ -596,9 +607,11 @@ std::string SyntaxProblem(const Json::parse_error& error, const std::string& tex
         }
     }
     std::string what = error.what();
-    if (std::size_t at = what.find("column "); at != std::string::npos && (at = what.find(": ", at)) != std::string::npos)
-        what = what.substr(at + 2);
-    return "line " + std::to_string(line) + ", column " + std::to_string(std::max<std::size_t>(column, 1)) + ": " + what;
+    // The library's own text starts with its place in the input; ours is given in lines and columns.
+    if (std::size_t at = what.find("column "); at != std::string::npos)
+        if (at = what.find(": ", at); at != std::string::npos) what = what.substr(at + 2);
+    column = std::max<std::size_t>(column, 1);
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
 }
 
 /// The keys of an object (or an override) in the file, found in one walk over it.
@@ -643,16 +656,17 @@ std::optional<std::string> SortKeys(const Json& json, Names allowed, ObjectKeys&
     return unknown;
 }
 
-std::size_t CountObjects(const Json* list) {
-    if (!list || !list->is_array()) return 0;
+/// The objects of a list and everything under them, down to the deepest nesting a file may have.
+std::size_t CountObjects(const Json* list, std::size_t depth = 0) {
+    if (!list || !list->is_array() || depth > maxDepth) return 0;
     std::size_t count = 0;
     for (const Json& object : *list) {
         ++count;
         if (!object.is_object()) continue;
-        count += CountObjects(Member(object, "children"));
+        count += CountObjects(Member(object, "children"), depth + 1);
         if (const Json* overrides = Member(object, "overrides"); overrides && overrides->is_array())
             for (const Json& entry : *overrides)
-                if (entry.is_object()) count += CountObjects(Member(entry, "children"));
+                if (entry.is_object()) count += CountObjects(Member(entry, "children"), depth + 1);
     }
     return count;
 }
@@ -737,7 +751,8 @@ struct SceneBuilder::Work final : ObjectFinder {
         if (!document->is_object()) return Fail({}, Got(shape, *document)), false;
         for (const auto& item : document->items())
             if (item.key() != top)
-                return Fail({}, "unknown key '" + std::string(item.key()) + "' at the top (expected " + shape + ")"), false;
+                return Fail({}, "unknown key '" + std::string(item.key()) + "' at the top (expected " + shape + ")"),
+                       false;
         const Json* content = Member(*document, top);
         if (kind == FileKind::Scene) {
             if (!content || !content->is_array()) return Fail({}, "expected " + shape), false;
@@ -866,6 +881,10 @@ struct SceneBuilder::Work final : ObjectFinder {
     void QueueChildren(GameObject& object, const Json* children) {
         if (!children) return;
         if (!children->is_array()) return FailAt(object, "children: " + Got("a list of objects", *children));
+        std::size_t depth = 0;
+        for (const GameObject* above = &object; above; above = above->ParentObject()) ++depth;
+        if (depth > maxDepth)
+            return FailAt(object, "children: objects nest more than " + std::to_string(maxDepth) + " levels deep");
         for (std::size_t i = 0; i < children->size(); ++i)
             queue.push_back({&(*children)[i], &object.transform(), "children", i});
     }
@@ -874,7 +893,8 @@ struct SceneBuilder::Work final : ObjectFinder {
 
     bool ApplyComponents(GameObject& object, const Json* components, bool reuseExisting) {
         if (!components) return true;
-        if (!components->is_array()) return FailAt(object, "components: " + Got("a list of components", *components)), false;
+        if (!components->is_array())
+            return FailAt(object, "components: " + Got("a list of components", *components)), false;
         for (std::size_t i = 0; i < components->size() && !Failed(); ++i)
             ApplyComponent(object, (*components)[i], i, reuseExisting);
         return !Failed();
@@ -900,7 +920,8 @@ struct SceneBuilder::Work final : ObjectFinder {
         }
         if (const Json* enabled = Member(json, "enabled")) {
             bool on = true;
-            if (auto problem = ReadBool(*enabled, on)) return FailAt(object, std::string(typeName) + ".enabled: " + *problem);
+            if (auto problem = ReadBool(*enabled, on))
+                return FailAt(object, std::string(typeName) + ".enabled: " + *problem);
             SetEnabledQuietly(*component, on);
         }
         FieldReader reader(FieldReader::Pass::Values, json, entryKeys, typeName, *this, scratch);
@@ -915,7 +936,8 @@ struct SceneBuilder::Work final : ObjectFinder {
 
     bool ApplyOverrides(GameObject& placed, const Json* overrides) {
         if (!overrides) return true;
-        if (!overrides->is_array()) return FailAt(placed, "overrides: " + Got("a list of overrides", *overrides)), false;
+        if (!overrides->is_array())
+            return FailAt(placed, "overrides: " + Got("a list of overrides", *overrides)), false;
         for (std::size_t i = 0; i < overrides->size() && !Failed(); ++i) ApplyOverride(placed, (*overrides)[i], i);
         return !Failed();
     }

@@ -577,9 +577,21 @@ std::string WithProbe(const std::string& component) {
     return text;
 }
 
+/// Objects nested count levels deep, each the only child of the one above.
+std::string NestedObjects(int count) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < count; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < count; ++i) text += "]}";
+    return text + "]}";
+}
+
 std::vector<ErrorCase> ErrorCases() {
     const std::string deer = deerTemplate;
+    const std::string deepValue = std::string(100000, '[') + std::string(100000, ']');
     return {
+        {"TooDeep", {{"scenes/Bad.json", NestedObjects(150)}}, "Bad", {"scenes/Bad.json: /N/N/N", "nest more than 100"}},
+        {"DeeplyNestedValue", {{"scenes/Bad.json", R"({"objects": [{"name": "A", "position": )" + deepValue + "}]}"}},
+         "Bad", {"scenes/Bad.json: /A: position: expected [x, y, z], got a list of 1 values"}},
         {"MissingFile", {}, "Nope", {"scenes/Nope.json", "no such file"}},
         {"SyntaxError", {{"scenes/Bad.json", "{\"objects\": [\n  {\"name\": \"A\",\n   \"tag\": }\n]}"}}, "Bad",
          {"scenes/Bad.json: line 3, column", "syntax error"}},
