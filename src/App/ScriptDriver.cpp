@@ -138,7 +138,7 @@ ScriptDriver::Outcome ScriptDriver::Scene(const ScriptLine& line) {
 
 ScriptDriver::Outcome ScriptDriver::Session(const ScriptLine& line) {
     if (auto wrong = WrongCount(line, 3, any, "session FIELD VALUE")) return *wrong;
-    const auto fields = Platform::TypeRegistry::FindStatic("SessionManager");
+    const auto fields = Platform::TypeRegistry::FindStatic(ScriptExpression::sessionGroup);
     if (!fields) return Broken("session: no SessionManager fields are registered in this build");
     if (auto error = FieldPath::WriteStatic(fields, line.word(1), line.RestFrom(2), &ResolveSelector))
         return Broken("session: SessionManager: " + *error);

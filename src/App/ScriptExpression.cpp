@@ -21,9 +21,6 @@ namespace {
 using Platform::FieldPath;
 using Result = ScriptExpression::Result;
 
-/// The group of static fields that `session` reads and writes.
-constexpr std::string_view sessionGroup = "SessionManager";
-
 /// How many words follow each expression's name (-1: one or more, joined as written).
 const std::map<std::string, int, std::less<>>& Arity() {
     static const std::map<std::string, int, std::less<>> arity = {
@@ -69,7 +66,7 @@ Result Pref(const std::string& key) {
 }
 
 Result Session(const std::string& field) {
-    const auto fields = Platform::TypeRegistry::FindStatic(sessionGroup);
+    const auto fields = Platform::TypeRegistry::FindStatic(ScriptExpression::sessionGroup);
     if (!fields) return Error("no SessionManager fields are registered in this build");
     FieldPath::Result read = FieldPath::ReadStatic(fields, field);
     if (!read.ok) return Error("SessionManager: " + read.error);

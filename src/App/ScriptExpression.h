@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "App/ScriptLine.h"
@@ -26,6 +27,9 @@ public:
 
     /// The expression as written in the script.
     const std::string& written() const { return written_; }
+
+    /// The group of static fields that `session` reads and writes (TypeRegistry::FindStatic).
+    static constexpr std::string_view sessionGroup = "SessionManager";
 
 private:
     std::string kind_;
