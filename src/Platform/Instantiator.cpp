@@ -158,7 +158,7 @@ GameObject* Instantiator::CopyInactive(const GameObject& original, Transform* pa
         IdMap& map;
         std::vector<CopyPair>& pairs;
         Scene* scene;
-        GameObject* Copy(const GameObject& source, Transform* parent) {
+        GameObject* Copy(const GameObject& source, Transform* parent, bool attach) {
             auto owned = std::unique_ptr<GameObject>(new GameObject());
             GameObject* copy = owned.get();
             copy->name_ = source.name_;
@@ -173,12 +173,7 @@ GameObject* Instantiator::CopyInactive(const GameObject& original, Transform* pa
             map.Add(source.Id(), copy->Id());
             map.Add(from.Id(), to.Id());
             scene->Adopt(std::move(owned));
-            if (parent) {
-                to.parent_ = parent;
-                parent->children_.push_back(&to);
-            } else {
-                scene->AddRoot(*copy);
-            }
+            if (attach) Attach(*copy, parent);
             copy->components_.reserve(source.components_.size());
             for (std::size_t i = 1; i < source.components_.size(); ++i) {
                 const Component& component = *source.components_[i];
@@ -195,12 +190,23 @@ GameObject* Instantiator::CopyInactive(const GameObject& original, Transform* pa
                 pairs.push_back({&component, made.get()});
                 copy->components_.push_back(std::move(made));
             }
-            for (Transform* child : from.children()) Copy(child->gameObject(), &to);
+            for (Transform* child : from.children()) Copy(child->gameObject(), &to, true);
             return copy;
+        }
+        void Attach(GameObject& copy, Transform* parent) {
+            Transform& to = copy.transform();
+            if (parent) {
+                to.parent_ = parent;
+                parent->children_.push_back(&to);
+            } else {
+                scene->AddRoot(copy);
+            }
         }
     } builder{map, pairs, scene};
 
-    GameObject* root = builder.Copy(original, parent);
+    // The root is attached last: the parent may lie inside the original, whose walk must not see the copy.
+    GameObject* root = builder.Copy(original, parent, false);
+    builder.Attach(*root, parent);
     if (rename) root->name_ += "(Clone)";
 
     map.Seal();

@@ -159,4 +159,17 @@ TEST_F(InstantiateTest, CopyOfAnInactiveObjectStaysInactive) {
     EXPECT_TRUE(copy->transform().Find("Barrel")->gameObject().activeInHierarchy());
 }
 
+TEST_F(InstantiateTest, CopyPlacedInsideItsOwnOriginalHoldsOneCopy) {
+    // Copying an object under one of its own children must copy the original as it was.
+    for (GameObject* parent : {stock, rifle}) {
+        const std::size_t rifleChildren = rifle->transform().childCount();
+        const std::size_t stockChildren = stock->transform().childCount();
+        GameObject* copy = Instantiate(*rifle, &parent->transform());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->transform().parent(), &parent->transform());
+        EXPECT_EQ(copy->transform().childCount(), rifleChildren);
+        EXPECT_EQ(copy->transform().Find("Stock")->childCount(), stockChildren);
+    }
+}
+
 } // namespace
