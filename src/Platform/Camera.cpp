@@ -11,7 +11,8 @@ namespace Platform {
 SNIPER_COMPONENT(Camera);
 
 void Camera::Bind(Binder& binder) {
-    binder("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)("depth", depth);
+    binder("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)("depth", depth)(
+        "clearFlags", clearFlags)("backgroundColor", backgroundColor)("rect", rect)("cullingMask", cullingMask);
 }
 
 Camera* Camera::main() {

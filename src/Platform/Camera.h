@@ -5,6 +5,9 @@
 
 namespace Platform {
 
+/// What a camera fills its view with before it draws.
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+
 /// A perspective view from its object's transform, looking along +Z with +Y up.
 /// Screen points are pixels from the bottom-left corner (z: world units in front of the camera);
 /// viewport points run from (0, 0) at the bottom-left to (1, 1) at the top-right.
@@ -16,6 +19,13 @@ public:
     float farClipPlane = 1000;
     /// Drawing order: cameras with a higher depth draw later, over the others.
     float depth = 0;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    /// The fill of SolidColor (and of Skybox when the scene has no sky).
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    /// Where on the screen it draws: x, y, width, height as shares of the screen from the bottom-left.
+    Vector4 rect{0, 0, 1, 1};
+    /// The layers it draws: bit n for layer n (-1 draws every layer).
+    int cullingMask = -1;
 
     void Bind(Binder& binder) override;
 
@@ -43,3 +53,7 @@ private:
 };
 
 } // namespace Platform
+
+SNIPER_ENUM_NAMES(Platform::CameraClearFlags, {"Skybox", Platform::CameraClearFlags::Skybox},
+                  {"SolidColor", Platform::CameraClearFlags::SolidColor},
+                  {"Depth", Platform::CameraClearFlags::Depth}, {"Nothing", Platform::CameraClearFlags::Nothing});

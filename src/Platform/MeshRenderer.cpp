@@ -1,0 +1,7 @@
+#include "Platform/MeshRenderer.h"
+
+namespace Platform {
+
+SNIPER_COMPONENT(MeshRenderer);
+
+} // namespace Platform

@@ -1,0 +1,12 @@
+#include "Platform/SkinnedMeshRenderer.h"
+
+namespace Platform {
+
+SNIPER_COMPONENT(SkinnedMeshRenderer);
+
+void SkinnedMeshRenderer::Bind(Binder& binder) {
+    Renderer::Bind(binder);
+    binder("mesh", mesh);
+}
+
+} // namespace Platform
