@@ -1,0 +1,73 @@
+#include "Platform/FirstPerson/ImpactEffects.h"
+
+#include <algorithm>
+
+#include "Platform/Collider.h"
+#include "Platform/GameObject.h"
+#include "Platform/Instantiator.h"
+#include "Platform/Physics.h"
+#include "Platform/Time.h"
+
+namespace Platform {
+
+SNIPER_COMPONENT(ImpactEffects);
+
+void ImpactRecord::Bind(FieldVisitor& visitor) {
+    Binder binder(visitor);
+    binder("kind", kind)("position", position)("normal", normal)("distance", distance)("flesh", flesh)("time", time)(
+        "object", object);
+}
+
+void ImpactEffects::Bind(Binder& binder) {
+    binder("impactTemplate", impactTemplate)("fleshImpactTemplate", fleshImpactTemplate)(
+        "bulletMarkTemplate", bulletMarkTemplate)("tracerTemplate", tracerTemplate)(
+        "explosionTemplate", explosionTemplate)("impactLifetime", impactLifetime)(
+        "bulletMarkLifetime", bulletMarkLifetime)("tracerLifetime", tracerLifetime)(
+        "explosionLifetime", explosionLifetime)("maxRecords", maxRecords)("effects", effects);
+}
+
+void ImpactEffects::ImpactEffect(Collider* collider, const Vector3& point, bool, bool, const Vector3& normal) {
+    const bool flesh = collider && (collider->CompareTag("Flesh") || collider->CompareTag("Head"));
+    const GameObject* original = flesh && fleshImpactTemplate ? fleshImpactTemplate.Get() : impactTemplate.Get();
+    Show(ImpactKind::Impact, point, normal, original, impactLifetime).flesh = flesh;
+}
+
+void ImpactEffects::BulletMark(const RaycastHit& hit, bool melee) {
+    if (melee) return;
+    if (const Collider* collider = hit.collider.Get(); collider && collider->isTrigger()) return;
+    Show(ImpactKind::BulletMark, hit.point, hit.normal, bulletMarkTemplate.Get(), bulletMarkLifetime);
+}
+
+void ImpactEffects::Tracer(const Vector3& direction, const Vector3& start, float distance, float, bool) {
+    Show(ImpactKind::Tracer, start, Normalized(direction), tracerTemplate.Get(), tracerLifetime).distance = distance;
+}
+
+void ImpactEffects::Explosion(const Vector3& position) {
+    Show(ImpactKind::Explosion, position, Vectors::up, explosionTemplate.Get(), explosionLifetime);
+}
+
+int ImpactEffects::CountOf(ImpactKind kind) const {
+    return static_cast<int>(
+        std::count_if(effects.begin(), effects.end(), [kind](const ImpactRecord& r) { return r.kind == kind; }));
+}
+
+ImpactRecord& ImpactEffects::Show(ImpactKind kind, const Vector3& position, const Vector3& normal,
+                                  const GameObject* original, float lifetime) {
+    const std::size_t keep = static_cast<std::size_t>(std::max(1, maxRecords));
+    if (effects.size() >= keep)  // drop the oldest, leaving room for this one
+        effects.erase(effects.begin(), effects.begin() + static_cast<long>(effects.size() - keep + 1));
+    ImpactRecord& record = effects.emplace_back();
+    record.kind = kind;
+    record.position = position;
+    record.normal = normal;
+    record.time = Time::time();
+    if (original) {
+        GameObject* made = Instantiate(*original, position, Quaternions::LookRotation(normal));
+        made->SetActive(true);  // a template kept inactive gives an inactive copy
+        Destroy(made, std::max(0.0f, lifetime));
+        record.object = made;
+    }
+    return record;
+}
+
+} // namespace Platform
