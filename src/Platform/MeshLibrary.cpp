@@ -74,7 +74,7 @@ Mesh MakeRevolved(std::string name, const std::vector<Vector2>& profile, int seg
         for (int s = 0; s < segments; ++s) {
             const auto i = static_cast<std::uint32_t>(r * (segments + 1) + s);
             const auto up = i + segments + 1;
-            mesh.indices.insert(mesh.indices.end(), {i, up + 1, up, i, i + 1, up + 1});
+            mesh.indices.insert(mesh.indices.end(), {i, up, up + 1, i, up + 1, i + 1});
         }
     mesh.RecalculateNormals();
     return mesh;
