@@ -36,8 +36,9 @@ void NavMeshAgent::Bind(Binder& binder) {
     // For reading (scripts, tests); writing them changes nothing.
     binder("hasPath", hasPathView_)("isOnNavMesh", onMeshView_)("remainingDistance", remainingView_)(
         "destination", destinationView_)("velocity", velocityView_)("pathStatus", statusView_);
-    binder.Operation("SetDestination", this, static_cast<bool (NavMeshAgent::*)(GameObject*)>(&NavMeshAgent::SetDestination))
-        .Operation("Warp", this, static_cast<bool (NavMeshAgent::*)(GameObject*)>(&NavMeshAgent::Warp))
+    using TowardsObject = bool (NavMeshAgent::*)(GameObject*);
+    binder.Operation("SetDestination", this, static_cast<TowardsObject>(&NavMeshAgent::SetDestination))
+        .Operation("Warp", this, static_cast<TowardsObject>(&NavMeshAgent::Warp))
         .Operation("Stop", this, &NavMeshAgent::Stop)
         .Operation("Resume", this, &NavMeshAgent::Resume)
         .Operation("ResetPath", this, &NavMeshAgent::ResetPath);
@@ -233,6 +234,12 @@ void NavMeshAgent::WalkOrHalt() {
 void NavMeshAgent::AfterCrowdStep(float deltaTime) {
     if (crowdIndex_ < 0) return;
     detail::NavCrowd& crowd = *Navigation::Get().crowd();
+    // The crowd replans long paths on the way; should that fail, plan afresh once.
+    if (walking_ && crowd.Lost(crowdIndex_) && !PlanTo(requested_)) {
+        hasPath_ = walking_ = false;
+        status_ = NavMeshPathStatus::PathInvalid;
+        crowd.Halt(crowdIndex_);
+    }
     float left = 0;
     // Without a step the crowd's steering corners are not fresh: judge arrival on the next one.
     if (walking_ && deltaTime > 0 && crowd.DistanceToEnd(crowdIndex_, static_cast<dtPolyRef>(goal_), left)) {

@@ -85,8 +85,13 @@ void Navigation::Build() {
         if (world_ && world_->hash() == report.hash) {
             report.reused = true;
         } else {
+            const int capacity = std::max({firstCrowdCapacity, crowd_ ? crowd_->capacity() : 0,
+                                           static_cast<int>(agents_.size())});
+            for (NavMeshAgent* agent : agents_) agent->Detach();
+            crowd_.reset();
+            world_.reset();
             LoadOrBuild(input, report);
-            RebuildCrowd(crowd_ ? crowd_->capacity() : firstCrowdCapacity);
+            RebuildCrowd(capacity);
         }
     }
     if (world_) {
@@ -99,8 +104,6 @@ void Navigation::Build() {
 }
 
 void Navigation::LoadOrBuild(const detail::NavInput& input, BuildReport& report) {
-    crowd_.reset();
-    world_.reset();
     *settings_ = input.settings;
     const detail::NavCache cache(CacheFolder());
     detail::NavMeshData data;

@@ -18,6 +18,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -339,6 +340,12 @@ TEST(NavigationBuildTest, BuildDoesNotDependOnTheThreadCountAndSkipsTheCacheWith
 
 TEST_F(NavigationTest, MeshFollowsSurfacesComingAndGoing) {
     GameObject* ground = MakeGround(40);
+    // A herd larger than the crowd's first size, standing on a grid 3 m apart.
+    std::vector<NavMeshAgent*> herd;
+    for (int i = 0; i < 100; ++i) {
+        const auto row = static_cast<float>(i / 10), column = static_cast<float>(i % 10);
+        herd.push_back(MakeAgent("Deer", {5 + 3 * column, 0, 5 + 3 * row}));
+    }
     NavMeshAgent* agent = MakeAgent("Walker", {10, 0, 10});
     ASSERT_TRUE(agent->SetDestination({30, 0, 30}));
     Run(0.5);
@@ -352,7 +359,8 @@ TEST_F(NavigationTest, MeshFollowsSurfacesComingAndGoing) {
     Run(0.1);
     EXPECT_TRUE(agent->isOnNavMesh());
     EXPECT_TRUE(agent->hasPath());
-    EXPECT_TRUE(RunUntil(20, [&] { return agent->arrived(); }));
+    EXPECT_EQ(std::count_if(herd.begin(), herd.end(), [](NavMeshAgent* deer) { return deer->isOnNavMesh(); }), 100);
+    EXPECT_TRUE(RunUntil(30, [&] { return agent->arrived(); }));
 }
 
 // ---- scene data ----

@@ -83,7 +83,9 @@ bool ReadWhole(const std::string& path, std::vector<unsigned char>& buffer) {
 
 } // namespace
 
-std::string NavCache::PathFor(std::uint64_t hash) const { return (fs::path(folder_) / (Hex(hash) + ".navmesh")).string(); }
+std::string NavCache::PathFor(std::uint64_t hash) const {
+    return (fs::path(folder_) / (Hex(hash) + ".navmesh")).string();
+}
 
 bool NavCache::Load(std::uint64_t hash, NavMeshData& data, std::string& error) const {
     if (!enabled()) return false;

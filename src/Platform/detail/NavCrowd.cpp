@@ -99,6 +99,7 @@ Vector3 NavCrowd::Position(int agent) const { return ToVector(crowd_->getAgent(a
 Vector3 NavCrowd::Velocity(int agent) const { return ToVector(crowd_->getAgent(agent)->vel); }
 dtPolyRef NavCrowd::Polygon(int agent) const { return crowd_->getAgent(agent)->corridor.getFirstPoly(); }
 const dtPathCorridor& NavCrowd::Corridor(int agent) const { return crowd_->getAgent(agent)->corridor; }
+bool NavCrowd::Lost(int agent) const { return crowd_->getAgent(agent)->targetState == DT_CROWDAGENT_TARGET_FAILED; }
 
 bool NavCrowd::DistanceToEnd(int agent, dtPolyRef goal, float& distance) const {
     const dtCrowdAgent* a = crowd_->getAgent(agent);

@@ -50,6 +50,8 @@ public:
     Vector3 Velocity(int agent) const;
     dtPolyRef Polygon(int agent) const;
     const dtPathCorridor& Corridor(int agent) const;
+    /// The crowd gave up on the agent's path (its own replanning found none).
+    bool Lost(int agent) const;
     /// Distance along the steering corners to the end of the corridor, when that end is in sight
     /// and lies on goal (not just the end of a corridor that stops short).
     bool DistanceToEnd(int agent, dtPolyRef goal, float& distance) const;

@@ -159,10 +159,11 @@ void NavTileBuilder::GatherTriangles(int x, int z, Scratch& s) const {
         const int base = static_cast<int>(s.fieldVertices.size() / 3);
         const int columns = x1 - x0 + 1;
         for (int iz = z0; iz <= z1; ++iz)
-            for (int ix = x0; ix <= x1; ++ix)
-                s.fieldVertices.insert(s.fieldVertices.end(),
-                                       {field.origin.x + static_cast<float>(ix) * field.spacing.x, field.HeightAt(ix, iz),
-                                        field.origin.z + static_cast<float>(iz) * field.spacing.y});
+            for (int ix = x0; ix <= x1; ++ix) {
+                const float x = field.origin.x + static_cast<float>(ix) * field.spacing.x;
+                const float z = field.origin.z + static_cast<float>(iz) * field.spacing.y;
+                s.fieldVertices.insert(s.fieldVertices.end(), {x, field.HeightAt(ix, iz), z});
+            }
         const auto corner = [&](int index) {
             const std::size_t at = static_cast<std::size_t>(index) * 3;
             return Vector3(s.fieldVertices[at], s.fieldVertices[at + 1], s.fieldVertices[at + 2]);
