@@ -1,6 +1,8 @@
 #include "Platform/InterfaceInput.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "Platform/Canvas.h"
 #include "Platform/CanvasGroup.h"
@@ -21,29 +23,30 @@ bool TakesPointerEvents(const Component& component) {
            dynamic_cast<const DragHandler*>(&component) || dynamic_cast<const EndDragHandler*>(&component);
 }
 
-/// A graphic decides whether the object catches the pointer; without one, a pointer-event component does.
-bool CatchesPointer(const GameObject& object) {
-    bool hasGraphic = false, handles = false;
-    for (const auto& component : object.components()) {
-        if (!component->enabled()) continue;
-        if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
-            if (graphic->raycastTarget) return true;
-            hasGraphic = true;
-        } else if (TakesPointerEvents(*component)) {
-            handles = true;
-        }
-    }
-    return !hasGraphic && handles;
-}
+/// What a component is to the raycast.
+enum Kind : std::uint8_t {
+    Rect = 1,
+    GraphicKind = 2,
+    CanvasKind = 4,
+    Group = 8,
+    SelectableKind = 16,
+    Handler = 32,
+};
 
-/// A control that does not respond lets the pointer through: the nearest one from the object up decides.
-bool PassesThrough(const GameObject& object) {
-    for (const GameObject* at = &object; at; at = at->ParentObject())
-        for (const auto& component : at->components())
-            if (const auto* selectable = dynamic_cast<const Selectable*>(component.get());
-                selectable && selectable->enabled())
-                return !selectable->IsInteractable();
-    return false;
+/// Worked out once per component class: a raycast looks at every component under the canvases.
+std::uint8_t KindOf(const Component& component) {
+    static std::unordered_map<const ComponentType*, std::uint8_t> kinds;
+    const ComponentType* type = &component.Type();
+    if (auto it = kinds.find(type); it != kinds.end()) return it->second;
+    std::uint8_t kind = 0;
+    if (dynamic_cast<const RectTransform*>(&component)) kind |= Rect;
+    if (dynamic_cast<const Graphic*>(&component)) kind |= GraphicKind;
+    if (dynamic_cast<const Canvas*>(&component)) kind |= CanvasKind;
+    if (dynamic_cast<const CanvasGroup*>(&component)) kind |= Group;
+    if (dynamic_cast<const Selectable*>(&component)) kind |= SelectableKind;
+    if (TakesPointerEvents(component)) kind |= Handler;
+    kinds.emplace(type, kind);
+    return kind;
 }
 
 /// Orders objects as the hierarchy is drawn: scene by scene, then sibling by sibling from the root.
@@ -99,24 +102,55 @@ std::vector<Canvas*> InterfaceInput::RootCanvases() const {
 
 // ---- raycast ----
 
-void InterfaceInput::CollectIn(GameObject& object, Branch branch, Vector2 screenPoint, std::vector<Hit>& hits,
-                               std::size_t& sequence) const {
+void InterfaceInput::CollectIn(GameObject& object, Branch branch, bool isRoot, Vector2 screenPoint,
+                               std::vector<Hit>& hits, std::size_t& sequence) const {
     if (!object.activeInHierarchy()) return;
-    if (const Canvas* nested = object.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
-        branch.order = nested->sortingOrder;
-    for (const auto& component : object.components())
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get()); group && group->enabled())
-            branch.blocksRaycasts = group->blocksRaycasts && (branch.blocksRaycasts || group->ignoreParentGroups);
+    // One look at the components says what the object is.
+    const RectTransform* rect = nullptr;
+    const Canvas* canvas = nullptr;
+    const Selectable* selectable = nullptr;
+    bool hasGraphic = false, graphicCatches = false, handles = false;
+    bool groupsAllow = true, groupsBlock = true, ignoresParents = false, hasGroup = false;
+    const auto& components = object.components();
+    for (std::size_t i = 1; i < components.size(); ++i) {  // the first is the Transform
+        const Component* component = components[i].get();
+        const std::uint8_t kind = KindOf(*component);
+        if (kind & Rect) rect = static_cast<const RectTransform*>(component);
+        if (kind == 0 || kind == Rect || !component->enabled()) continue;
+        if (kind & GraphicKind) {
+            hasGraphic = true;
+            graphicCatches = graphicCatches || static_cast<const Graphic*>(component)->raycastTarget;
+        }
+        if ((kind & CanvasKind) && !canvas) canvas = static_cast<const Canvas*>(component);
+        if (kind & Group) {
+            const auto* group = static_cast<const CanvasGroup*>(component);
+            hasGroup = true;
+            groupsAllow = groupsAllow && group->interactable;
+            groupsBlock = groupsBlock && group->blocksRaycasts;
+            ignoresParents = ignoresParents || group->ignoreParentGroups;
+        }
+        if ((kind & SelectableKind) && !selectable) selectable = static_cast<const Selectable*>(component);
+        handles = handles || (kind & Handler);
+    }
+    if (hasGroup) {
+        branch.interactable = groupsAllow && (ignoresParents || branch.interactable);
+        branch.blocksRaycasts = groupsBlock && (ignoresParents || branch.blocksRaycasts);
+    }
+    if (canvas && canvas->overrideSorting) branch.order = canvas->sortingOrder;
+    if (selectable) branch.passThrough = !(selectable->interactable && branch.interactable);
+    // The root canvas's own rectangle is the canvas; objects without a rectangle pass theirs on.
+    if (rect && !isRoot) branch.frame = rect->FrameWithin(branch.frame);
 
     ++sequence;  // drawing order: a parent before its children, siblings in turn
-    if (branch.blocksRaycasts) {
-        const RectTransform* rect = object.GetComponent<RectTransform>();
-        if (rect && rect->enabled() && CatchesPointer(object) && rect->ContainsScreenPoint(screenPoint) &&
-            !PassesThrough(object))
+    const bool catches = graphicCatches || (!hasGraphic && handles);
+    if (rect && rect->enabled() && catches && branch.blocksRaycasts && !branch.passThrough) {
+        const ScreenElement::Rect r = RectTransform::OnCanvas(branch.frame);
+        const float p = branch.pixelsPerUnit;
+        if (ScreenElement::Rect{r.x * p, r.y * p, r.width * p, r.height * p}.Contains(screenPoint))
             hits.push_back({&object, branch.order, sequence});
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
-        CollectIn(*object.ChildAt(i), branch, screenPoint, hits, sequence);
+        CollectIn(*object.ChildAt(i), branch, false, screenPoint, hits, sequence);
 }
 
 std::vector<InterfaceInput::Hit> InterfaceInput::Collect(Vector2 screenPoint) const {
@@ -125,7 +159,9 @@ std::vector<InterfaceInput::Hit> InterfaceInput::Collect(Vector2 screenPoint) co
     for (Canvas* canvas : RootCanvases()) {
         Branch branch;
         branch.order = canvas->sortingOrder;
-        CollectIn(canvas->gameObject(), branch, screenPoint, hits, sequence);
+        branch.frame = RectTransform::CanvasFrame(*canvas);
+        branch.pixelsPerUnit = canvas->PixelsPerUnit();
+        CollectIn(canvas->gameObject(), branch, true, screenPoint, hits, sequence);
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.order != b.order) return a.order > b.order;

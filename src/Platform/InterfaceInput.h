@@ -7,6 +7,7 @@
 #include "Platform/Math.h"
 #include "Platform/Object.h"
 #include "Platform/Pointer.h"
+#include "Platform/RectTransform.h"
 
 namespace Platform {
 
@@ -69,13 +70,19 @@ private:
         int order;
         std::size_t sequence;
     };
-    /// What a branch of the hierarchy inherits while hits are collected.
+    /// What a branch of the hierarchy inherits while hits are collected (laid out top-down, so
+    /// that each rectangle is worked out once).
     struct Branch {
         int order = 0;
         bool blocksRaycasts = true;
+        bool interactable = true;
+        /// The nearest button or slider above does not respond.
+        bool passThrough = false;
+        RectTransform::Frame frame;
+        float pixelsPerUnit = 1;
     };
     std::vector<Hit> Collect(Vector2 screenPoint) const;
-    void CollectIn(GameObject& object, Branch branch, Vector2 screenPoint, std::vector<Hit>& hits,
+    void CollectIn(GameObject& object, Branch branch, bool isRoot, Vector2 screenPoint, std::vector<Hit>& hits,
                    std::size_t& sequence) const;
     void Hover(Selectable* selectable);
 

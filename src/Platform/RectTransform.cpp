@@ -47,7 +47,10 @@ RectTransform::Frame RectTransform::ParentFrame() const {
 RectTransform::Frame RectTransform::OwnFrame() const {
     // A root canvas's rectangle is the canvas itself, whatever its own settings say.
     if (const Canvas* canvas = RootCanvasOn(gameObject())) return CanvasFrame(*canvas);
-    const Frame parent = ParentFrame();
+    return FrameWithin(ParentFrame());
+}
+
+RectTransform::Frame RectTransform::FrameWithin(const Frame& parent) const {
     const Vector2 parentMin = Min(parent.rect), parentSize = Size(parent.rect);
     const Vector2 size = parentSize * (anchorMax - anchorMin) + sizeDelta;
     const Vector2 anchorReference = parentMin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);

@@ -47,6 +47,7 @@ public:
     void TranslateOnCanvas(Vector2 canvasUnits);
 
 private:
+    friend class InterfaceInput;  // lays out whole branches top-down while it looks for hits
     /// How local units map onto the canvas: canvas point = origin + scale * local point.
     struct Space {
         Vector2 origin{0, 0};
@@ -58,6 +59,8 @@ private:
         Space space;
     };
     Frame OwnFrame() const;
+    /// Its frame inside a parent frame (the parent known): the layout rule itself.
+    Frame FrameWithin(const Frame& parent) const;
     Frame ParentFrame() const;
     static Frame CanvasFrame(const Canvas& canvas);
     static Rect OnCanvas(const Frame& frame);

@@ -23,6 +23,10 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
+void Slider::LateUpdate() {
+    if (value != shownValue_) UpdateVisuals();
+}
+
 float Slider::Settle(float raw) const {
     const float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
     float settled = Mathf::Clamp(raw, low, high);
@@ -98,6 +102,7 @@ void Slider::FollowPointer(const PointerEventData& data) {
 }
 
 void Slider::UpdateVisuals() {
+    shownValue_ = value;
     const int axis = Axis();
     const float share = normalizedValue();
     if (RectTransform* fill = fillRect.Get()) {

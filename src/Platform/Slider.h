@@ -29,6 +29,8 @@ public:
 
     void Bind(Binder& binder) override;
     void OnEnable() override;
+    /// A value written straight into the field moves the handle and the fill too.
+    void LateUpdate() override;
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerUp(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
@@ -51,6 +53,7 @@ private:
 
     /// Where on the handle it was taken, in pixels from its centre.
     Vector2 grabOffset_{0, 0};
+    float shownValue_ = 0;  // the value the fill and handle show
     bool dragTaken_ = false;
 };
 
