@@ -59,8 +59,14 @@ Bounds Collider::bounds() const {
     detail::BulletWorld* world = detail::BulletWorld::Current();
     if (!world || !detail::BulletWorld::Registered(*this) || !record_->shape.shape()) return {};
     world->SyncPending();
-    btVector3 lo, hi;
-    record_->shape.shape()->getAabb(world->ShapeWorldTransform(*record_), lo, hi);
+    const btTransform pose = world->ShapeWorldTransform(*record_);
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (const auto& part : record_->shape.parts()) {
+        btVector3 partLo, partHi;
+        part.shape->getAabb(pose * part.offset, partLo, partHi);
+        lo.setMin(partLo);
+        hi.setMax(partHi);
+    }
     return Bounds::FromMinMax(detail::FromBullet(lo), detail::FromBullet(hi));
 }
 

@@ -12,13 +12,17 @@
 #include "Platform/Physics.h"
 #include "Platform/PhysicsWorld.h"
 #include "Platform/Rigidbody.h"
+#include "Platform/SceneManager.h"
 #include "Platform/SphereCollider.h"
 #include "Platform/TerrainCollider.h"
 #include "Platform/Time.h"
 #include "Platform/Transform.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -37,6 +41,11 @@ std::string Text(const Vector3& v) {
 ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
     if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << Text(actual) << " is not " << Text(expected);
+}
+
+std::string HitNameOf(const Vector3& origin, const Vector3& direction, QueryTrigger triggers = QueryTrigger::Ignore) {
+    RaycastHit hit;
+    return Physics::Raycast(origin, direction, hit, 100, Physics::AllLayers, triggers) ? hit.collider->name() : "none";
 }
 
 /// Writes down every contact call it receives, as "Enter Other" lines.
@@ -636,6 +645,52 @@ TEST_F(PhysicsTest, StaticSceneryCostsNothingPerStepUntilItMoves) {
     Step(300);
     EXPECT_TRUE(ball.IsSleeping());
     EXPECT_EQ(world.stats().writtenLastStep, 0u);
+}
+
+// ---- scene data ----
+
+TEST(PhysicsSceneDataTest, SceneFilesSetCollidersAndBodiesByTheirFieldNames) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "physics-scene-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(folder.data()));
+    fs::create_directories(fs::path(folder) / "scenes");
+    std::ofstream(fs::path(folder) / "scenes" / "Range.json") << R"({"objects": [
+      {"name": "Ground", "position": [-10, 0, -10],
+       "components": [{"type": "TerrainCollider", "size": [20, 4, 20], "resolution": 2, "heights": [0, 0, 0.5, 0.5]}]},
+      {"name": "Ball", "position": [-5, 6, 0], "layer": 15, "components": [
+        {"type": "SphereCollider", "radius": 0.25},
+        {"type": "Rigidbody", "mass": 2, "drag": 0.5, "constraints": "FreezeRotation", "velocity": [1, 0, 0]}]},
+      {"name": "Gate", "position": [3, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2], "center": [0, 0.5, 0]}]},
+      {"name": "Post", "position": [6, 0, 0], "components": [
+        {"type": "CapsuleCollider", "enabled": false, "radius": 0.3, "height": 3, "direction": 2, "center": [0, 1, 0]}]},
+      {"name": "Sign", "position": [8, 0, 0], "components": [
+        {"type": "MeshCollider", "vertices": [[0, 0, 0], [0, 3, 0], [0, 0, 3]], "indices": [0, 1, 2]}]}
+    ]})";
+    {
+        Engine::Options options;
+        options.assetRoot = folder;
+        Engine engine(options);
+        ASSERT_TRUE(SceneManager::LoadScene("Range"));
+        engine.RunFrame(0);
+        GameObject* ball = GameObject::Find("/Ball");
+        ASSERT_TRUE(ball);
+        Rigidbody& body = *ball->GetComponent<Rigidbody>();
+        EXPECT_EQ(body.mass(), 2);
+        EXPECT_EQ(body.constraints(), RigidbodyConstraints::FreezeRotation);
+        EXPECT_TRUE(GameObject::Find("/Gate")->GetComponent<BoxCollider>()->isTrigger());
+        EXPECT_EQ(HitNameOf({3, 5, 0}, {0, -1, 0}, QueryTrigger::Collide), "Gate");
+        EXPECT_NEAR(Physics::OverlapSphere({3, 2.4f, 0}, 0.05f).size(), 1u, 0);  // the box is raised by its centre
+        EXPECT_EQ(HitNameOf({6, 5, 0}, {0, -1, 0}), "Ground");  // the post is disabled
+        EXPECT_EQ(HitNameOf({7, 1, 1}, {1, 0, 0}), "Sign");
+        RaycastHit ground;
+        ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, ground));
+        EXPECT_NEAR(ground.point.y, 1, 1e-3f);  // half way up a 2 m slope
+        for (int frame = 0; frame < 180; ++frame) engine.RunFrame(1.0 / 60);
+        EXPECT_GT(ball->transform().position().x, -5);  // its starting velocity
+        EXPECT_LT(ball->transform().position().y, 5);
+        EXPECT_EQ(ball->transform().rotation(), Quaternions::identity);
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace

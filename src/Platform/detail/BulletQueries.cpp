@@ -70,6 +70,141 @@ private:
     Collider* only_;
 };
 
+/// One stretch of a ray, reported to the whole ray's closest-hit callback in the whole ray's fractions.
+class RayStretch final : public btCollisionWorld::RayResultCallback {
+public:
+    RayStretch(ClosestRay& whole, btScalar start, btScalar span) : whole_(whole), start_(start), span_(span) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const btScalar local = result.m_hitFraction;
+        const btScalar before = whole_.m_closestHitFraction;
+        result.m_hitFraction = start_ + local * span_;
+        whole_.addSingleResult(result, normalInWorldSpace);
+        if (whole_.m_closestHitFraction < before) m_closestHitFraction = local;
+        return m_closestHitFraction;
+    }
+
+private:
+    ClosestRay& whole_;
+    btScalar start_, span_;
+};
+
+btTransform At(const btVector3& point) { return btTransform(btQuaternion::getIdentity(), point); }
+
+/// Where the segment enters and leaves the box, as fractions; false when it misses.
+bool ClipToBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi, btScalar& enter,
+               btScalar& leave) {
+    enter = 0;
+    leave = 1;
+    const btVector3 span = to - from;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(span[axis]) < 1e-12f) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
+            continue;
+        }
+        btScalar near = (lo[axis] - from[axis]) / span[axis], far = (hi[axis] - from[axis]) / span[axis];
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+/// Bullet walks a height field cell by cell along the whole ray; walking a tile in stretches,
+/// nearest first, lets a ray that meets the ground stop there.
+void MarchTerrain(const btCollisionObject& tile, const btVector3& from, const btVector3& to, ClosestRay& closest) {
+    const btCollisionShape& shape = *tile.getCollisionShape();
+    btVector3 lo, hi;
+    shape.getAabb(tile.getWorldTransform(), lo, hi);
+    btScalar enter = 0, leave = 1;
+    if (!ClipToBox(from, to, lo, hi, enter, leave)) return;
+    constexpr int cellsPerStretch = 8;
+    const btVector3& cell = shape.getLocalScaling();
+    const btScalar stretch =
+        cellsPerStretch * std::max(cell.x(), cell.z()) / std::max((to - from).length(), btScalar(1e-6f));
+    const btCollisionObjectWrapper wrapper(nullptr, &shape, &tile, tile.getWorldTransform(), -1, -1);
+    for (btScalar start = enter; start < leave && start < closest.m_closestHitFraction; start += stretch) {
+        const btScalar end = std::min({leave, start + stretch, closest.m_closestHitFraction});
+        RayStretch part(closest, start, end - start);
+        btCollisionWorld::rayTestSingleInternal(At(from.lerp(to, start)), At(from.lerp(to, end)), &wrapper, part);
+    }
+}
+
+/// The closest hit along a ray through the broadphase trees, nearer boxes first, passing over boxes
+/// that begin beyond the nearest hit so far. (Bullet's own walk tests every box along the whole ray,
+/// so a long ray would cost as much as all the scenery along it.)
+class NearestFirstWalk {
+public:
+    NearestFirstWalk(const btVector3& from, const btVector3& to, ClosestRay& closest)
+        : from_(from), to_(to), closest_(closest), length_((to - from).length()) {
+        const btVector3 direction = (to - from) / length_;
+        for (int axis = 0; axis < 3; ++axis) {
+            inverse_[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+            signs_[axis] = inverse_[axis] < 0;
+        }
+    }
+
+    void Run(const btDbvtBroadphase& broadphase) {
+        std::vector<Pending>& stack = Stack();
+        for (const btDbvt* tree : {&broadphase.m_sets[0], &broadphase.m_sets[1]}) {
+            btScalar enter = 0;
+            if (tree->m_root && Enters(tree->m_root, enter)) stack.push_back({tree->m_root, enter});
+        }
+        while (!stack.empty()) {
+            const Pending next = stack.back();
+            stack.pop_back();
+            if (next.enter > Reach()) continue;  // a nearer hit was found meanwhile
+            if (next.node->isleaf()) {
+                Test(*static_cast<btBroadphaseProxy*>(next.node->data));
+                continue;
+            }
+            const btDbvtNode* first = next.node->childs[0];
+            const btDbvtNode* second = next.node->childs[1];
+            btScalar enterFirst = 0, enterSecond = 0;
+            const bool hitFirst = Enters(first, enterFirst), hitSecond = Enters(second, enterSecond);
+            if (hitFirst && hitSecond && enterSecond < enterFirst) {
+                std::swap(first, second);
+                std::swap(enterFirst, enterSecond);
+            }
+            // The nearer child goes on top, to be walked first.
+            if (hitFirst && hitSecond) stack.push_back({second, enterSecond});
+            if (hitFirst || hitSecond) stack.push_back(hitFirst ? Pending{first, enterFirst} : Pending{second, enterSecond});
+        }
+    }
+
+private:
+    struct Pending {
+        const btDbvtNode* node;
+        btScalar enter;  // metres along the ray where its box begins
+    };
+    static std::vector<Pending>& Stack() {
+        static std::vector<Pending> stack;
+        stack.clear();
+        return stack;
+    }
+    btScalar Reach() const { return closest_.m_closestHitFraction * length_; }
+    bool Enters(const btDbvtNode* node, btScalar& enter) const {
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        return btRayAabb2(from_, inverse_, signs_, bounds, enter, 0, Reach());
+    }
+    void Test(btBroadphaseProxy& proxy) {
+        auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+        if (!closest_.needsCollision(&proxy)) return;
+        if (object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+            MarchTerrain(*object, from_, to_, closest_);
+            return;
+        }
+        const btCollisionObjectWrapper wrapper(nullptr, object->getCollisionShape(), object, object->getWorldTransform(), -1, -1);
+        btCollisionWorld::rayTestSingleInternal(At(from_), At(to_), &wrapper, closest_);
+    }
+
+    btVector3 from_, to_;
+    ClosestRay& closest_;
+    btScalar length_;
+    btVector3 inverse_;
+    unsigned signs_[3];
+};
+
 class AllRay final : public btCollisionWorld::RayResultCallback {
 public:
     AllRay(const QueryFilter& filter, std::vector<RawHit>& hits) : filter_(filter), hits_(hits) {}
@@ -166,7 +301,7 @@ bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float
     const float reach = Reach(maxDistance);
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + Normalized(direction) * reach);
     ClosestRay closest(filter);
-    world_->rayTest(from, to, closest);
+    NearestFirstWalk(from, to, closest).Run(*broadphase_);
     if (!closest.collider_) return false;
     if (hit) {
         const btScalar fraction = closest.m_closestHitFraction;
@@ -254,12 +389,22 @@ bool BulletWorld::RaycastOne(const BulletCollider& record, const Vector3& origin
     if (!record.registered || !record.shape.shape() || !UsableDirection(direction) || !(maxDistance > 0)) return false;
     const float reach = Reach(maxDistance);
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + Normalized(direction) * reach);
-    const btCollisionObject* owner = record.member ? static_cast<const btCollisionObject*>(record.body->rb.get()) : &record.object;
-    const btTransform pose = ShapeWorldTransform(record);
-    btCollisionObjectWrapper wrapper(nullptr, record.shape.shape(), owner, pose, -1, -1);
     ClosestRay closest(QueryFilter{}, &record.collider);
-    btCollisionWorld::rayTestSingleInternal(btTransform(btQuaternion::getIdentity(), from),
-                                            btTransform(btQuaternion::getIdentity(), to), &wrapper, closest);
+    if (record.member) {
+        const btTransform pose = ShapeWorldTransform(record);
+        const btCollisionObjectWrapper wrapper(nullptr, record.shape.shape(), record.body->rb.get(), pose, -1, -1);
+        btCollisionWorld::rayTestSingleInternal(At(from), At(to), &wrapper, closest);
+    } else {
+        for (const auto& object : record.objects) {
+            if (object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+                MarchTerrain(*object, from, to, closest);
+                continue;
+            }
+            const btCollisionObjectWrapper wrapper(nullptr, object->getCollisionShape(), object.get(),
+                                                   object->getWorldTransform(), -1, -1);
+            btCollisionWorld::rayTestSingleInternal(At(from), At(to), &wrapper, closest);
+        }
+    }
     if (!closest.collider_) return false;
     const btScalar fraction = closest.m_closestHitFraction;
     hit = ToHit({closest.collider_, fraction, closest.normal_, from.lerp(to, fraction)}, fraction * reach);

@@ -18,14 +18,18 @@ BulletShape::~BulletShape() = default;
 
 void BulletShape::Reset(Kind kind, btCollisionShape* shape, const Vector3& center) {
     shape_.reset(shape);
+    tiles_.clear();
+    tileHeights_.clear();
+    parts_.clear();
+    if (shape_) parts_.push_back({shape_.get(), btTransform::getIdentity()});
     kind_ = shape ? kind : Kind::None;
     center_ = center;
-    if (shape_) shape_->setUserPointer(owner_);
+    SetOwner(owner_);
 }
 
 void BulletShape::SetOwner(void* collider) {
     owner_ = collider;
-    if (shape_) shape_->setUserPointer(owner_);
+    for (const Part& part : parts_) part.shape->setUserPointer(owner_);
 }
 
 void BulletShape::Clear() {
@@ -102,15 +106,33 @@ void BulletShape::MakeTerrain(std::span<const float> heights, int resolution, co
         std::transform(heights.begin(), heights.end(), heights_.begin(), [&](float h) { return h * size.y; });
     }
     if (resolution < 2 || heights_.size() != static_cast<std::size_t>(resolution) * resolution) return Clear();
-    const auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
-    const float minHeight = *lo, maxHeight = *hi;
-    shape_.reset();
-    auto* field = new btHeightfieldTerrainShape(resolution, resolution, heights_.data(), minHeight, maxHeight, 1, false);
-    const Vector3 cell(size.x / (resolution - 1), 1.0f, size.z / (resolution - 1));
-    field->setLocalScaling(ToBullet(glm::abs(cell * scale)));
-    field->buildAccelerator();
-    // Bullet centres a height field on its box; the collider's grid starts at the object's origin.
-    Reset(Kind::Terrain, field, Vector3(size.x * 0.5f, (minHeight + maxHeight) * 0.5f, size.z * 0.5f));
+    Reset(Kind::Terrain, nullptr, {});
+    kind_ = Kind::Terrain;
+    MakeTiles(resolution, glm::abs(Vector3(size.x / (resolution - 1), 1.0f, size.z / (resolution - 1)) * scale));
+    SetOwner(owner_);
+}
+
+void BulletShape::MakeTiles(int resolution, const Vector3& cell) {
+    constexpr int cellsPerTile = 32;
+    const int cells = resolution - 1;
+    for (int z0 = 0; z0 < cells; z0 += cellsPerTile) {
+        for (int x0 = 0; x0 < cells; x0 += cellsPerTile) {
+            const int width = std::min(cellsPerTile, cells - x0) + 1, length = std::min(cellsPerTile, cells - z0) + 1;
+            std::vector<float>& tile = tileHeights_.emplace_back();
+            tile.reserve(static_cast<std::size_t>(width) * length);
+            for (int z = 0; z < length; ++z)
+                for (int x = 0; x < width; ++x) tile.push_back(heights_[static_cast<std::size_t>(z0 + z) * resolution + x0 + x]);
+            const auto [lo, hi] = std::minmax_element(tile.begin(), tile.end());
+            auto field = std::make_unique<btHeightfieldTerrainShape>(width, length, tile.data(), *lo, *hi, 1, false);
+            field->setLocalScaling(ToBullet(cell));
+            field->buildAccelerator(4);
+            // Bullet centres a height field on its box; the tile's grid starts at its first sample.
+            const Vector3 middle((x0 + (width - 1) * 0.5f) * cell.x, (*lo + *hi) * 0.5f * cell.y,
+                                 (z0 + (length - 1) * 0.5f) * cell.z);
+            parts_.push_back({field.get(), btTransform(btQuaternion::getIdentity(), ToBullet(middle))});
+            tiles_.push_back(std::move(field));
+        }
+    }
 }
 
 float BulletShape::Volume() const {

@@ -32,14 +32,24 @@ public:
     /// Keeps the triangle tree when only the scale changed.
     void MakeMesh(std::span<const Vector3> vertices, std::span<const int> indices, const Vector3& scale,
                   bool geometryChanged);
-    /// heights are 0..1 of size.y, resolution x resolution samples row by row.
+    /// heights are 0..1 of size.y, resolution x resolution samples row by row. The field is cut into
+    /// tiles of its own, each with tight bounds, so that the broadphase and the rays through it are
+    /// not dominated by one box as big as the map.
     void MakeTerrain(std::span<const float> heights, int resolution, const Vector3& size, const Vector3& scale,
                      bool geometryChanged);
     /// No shape (bad data): the collider stays out of the world.
     void Clear();
 
+    /// One Bullet shape and where it sits in the collider's frame; a terrain has one per tile.
+    struct Part {
+        btCollisionShape* shape;
+        btTransform offset;
+    };
+
     Kind kind() const { return kind_; }
-    btCollisionShape* shape() const { return shape_.get(); }
+    /// The shape (the first tile of a terrain); nullptr when there is none.
+    btCollisionShape* shape() const { return parts_.empty() ? nullptr : parts_.front().shape; }
+    const std::vector<Part>& parts() const { return parts_; }
     /// The local point (object space, before scale) the Bullet shape is centred on.
     const Vector3& center() const { return center_; }
     /// Meshes and terrains: they cannot join a moving body's compound.
@@ -54,10 +64,12 @@ public:
 
 private:
     void Reset(Kind kind, btCollisionShape* shape, const Vector3& center);
+    void MakeTiles(int resolution, const Vector3& cell);
 
     Kind kind_ = Kind::None;
     Vector3 center_{0, 0, 0};
     std::unique_ptr<btCollisionShape> shape_;
+    std::vector<Part> parts_;
     void* owner_ = nullptr;
     btVector3 halfExtents_{0, 0, 0};  // box
     float radius_ = 0;                // sphere, capsule
@@ -68,8 +80,10 @@ private:
     std::vector<int> meshIndices_;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray_;
     std::unique_ptr<btBvhTriangleMeshShape> meshTree_;
-    // Terrains: heights in local metres, read in place.
+    // Terrains: heights in local metres, and each tile's own copy that Bullet reads in place.
     std::vector<float> heights_;
+    std::vector<std::vector<float>> tileHeights_;
+    std::vector<std::unique_ptr<btHeightfieldTerrainShape>> tiles_;
 };
 
 } // namespace Platform::detail

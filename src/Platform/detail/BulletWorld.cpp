@@ -85,10 +85,7 @@ bool ChildShapesPair(const btCollisionShape* shape0, const btCollisionShape* sha
 
 // ---- records ----
 
-BulletCollider::BulletCollider(Collider& owner) : BulletEntry(Kind::Collider), collider(owner) {
-    object.setUserPointer(static_cast<BulletEntry*>(this));
-    shape.SetOwner(&owner);
-}
+BulletCollider::BulletCollider(Collider& owner) : BulletEntry(Kind::Collider), collider(owner) { shape.SetOwner(&owner); }
 
 BulletBody::BulletBody(Rigidbody& owner) : BulletEntry(Kind::Body), rigidbody(owner) {
     body = this;
@@ -199,7 +196,7 @@ btTransform BulletWorld::ShapePose(const BulletCollider& record) const {
 }
 
 btTransform BulletWorld::ShapeWorldTransform(const BulletCollider& record) const {
-    if (!record.member) return record.object.getWorldTransform();
+    if (!record.member) return record.pose;
     const BulletBody& body = *record.body;
     return body.rb->getWorldTransform() * Offset(-body.centerOfMass) * record.memberPose;
 }
@@ -286,29 +283,45 @@ void BulletWorld::Attach(BulletCollider& record, BulletBody* body) {
 }
 
 void BulletWorld::AddOwnObject(BulletCollider& record) {
-    btCollisionObject& object = record.object;
-    object.setCollisionShape(record.shape.shape());
-    object.setWorldTransform(ShapePose(record));
+    const auto& parts = record.shape.parts();
+    record.objects.resize(parts.size());
     int flags = record.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
-    if (record.body) {
-        // Rides along with its body.
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        object.forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
-        object.forceActivationState(ISLAND_SLEEPING);
+    // A static collider sleeps in Bullet's eyes until it moves; one under a body rides along with it.
+    flags |= record.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!record.objects[i]) record.objects[i] = std::make_unique<btCollisionObject>();
+        btCollisionObject& object = *record.objects[i];
+        object.setUserPointer(static_cast<BulletEntry*>(&record));
+        object.setCollisionShape(parts[i].shape);
+        object.setCollisionFlags(flags);
+        object.forceActivationState(record.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
-    object.setCollisionFlags(flags);
-    world_->addCollisionObject(&object, 1, everyGroup);
+    record.pose = ShapePose(record);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        record.objects[i]->setWorldTransform(record.pose * parts[i].offset);
+        world_->addCollisionObject(record.objects[i].get(), 1, everyGroup);
+    }
+    addedSinceOptimize_ += static_cast<int>(parts.size());
     if (!record.body) MarkMovedStatic(record);  // a new static meets bodies that sleep where it appears
+}
+
+void BulletWorld::PlaceOwnObjects(BulletCollider& record) {
+    record.pose = ShapePose(record);
+    const auto& parts = record.shape.parts();
+    for (std::size_t i = 0; i < record.objects.size() && i < parts.size(); ++i) {
+        btCollisionObject& object = *record.objects[i];
+        object.setWorldTransform(record.pose * parts[i].offset);
+        if (object.getBroadphaseHandle()) world_->updateSingleAabb(&object);
+    }
 }
 
 void BulletWorld::Detach(BulletCollider& record) {
     if (record.member) {
         Erase(record.body->members, &record);
         if (record.body->registered) MarkCompoundDirty(*record.body);
-    } else if (record.object.getBroadphaseHandle()) {
-        world_->removeCollisionObject(&record.object);
+    } else {
+        for (auto& object : record.objects)
+            if (object && object->getBroadphaseHandle()) world_->removeCollisionObject(object.get());
         if (record.body) Erase(record.body->followers, &record);
     }
     if (record.movedStatic) {
@@ -551,8 +564,7 @@ void BulletWorld::SyncCollider(BulletCollider& record) {
         ++counts_.synced;
         return;
     }
-    record.object.setWorldTransform(ShapePose(record));
-    if (record.object.getBroadphaseHandle()) world_->updateSingleAabb(&record.object);
+    PlaceOwnObjects(record);
     ++counts_.synced;
     if (!record.body) MarkMovedStatic(record);
 }
@@ -561,18 +573,22 @@ void BulletWorld::MarkMovedStatic(BulletCollider& record) {
     if (record.movedStatic) return;
     // Kinematic and awake for the coming step, so that sleeping bodies it touches are met (and woken).
     record.movedStatic = true;
-    record.object.setCollisionFlags((record.object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                    btCollisionObject::CF_KINEMATIC_OBJECT);
-    record.object.forceActivationState(ACTIVE_TAG);
+    for (auto& object : record.objects) {
+        object->setCollisionFlags((object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                  btCollisionObject::CF_KINEMATIC_OBJECT);
+        object->forceActivationState(ACTIVE_TAG);
+    }
     movedStatics_.push_back(&record);
 }
 
 void BulletWorld::SettleMovedStatics() {
     for (BulletCollider* record : movedStatics_) {
         record->movedStatic = false;
-        record->object.setCollisionFlags((record->object.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
-                                         btCollisionObject::CF_STATIC_OBJECT);
-        record->object.forceActivationState(ISLAND_SLEEPING);
+        for (auto& object : record->objects) {
+            object->setCollisionFlags((object->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
+                                      btCollisionObject::CF_STATIC_OBJECT);
+            object->forceActivationState(ISLAND_SLEEPING);
+        }
     }
     movedStatics_.clear();
 }
@@ -626,6 +642,11 @@ void BulletWorld::PrepareBodies() {
 void BulletWorld::Step(float seconds) {
     counts_.synced = 0;
     SyncPending();
+    if (addedSinceOptimize_ > 256 && addedSinceOptimize_ * 4 > world_->getNumCollisionObjects()) {
+        // Many objects at once (a level loading): rebuild the broadphase trees whole, for quick rays.
+        broadphase_->optimize();
+        addedSinceOptimize_ = 0;
+    }
     PrepareBodies();
     RebuildDirtyCompounds();
     world_->stepSimulation(seconds, 0, seconds);
@@ -677,10 +698,15 @@ bool BulletWorld::CollidersPairable(const Collider& a, const Collider& b) const 
 
 bool BulletWorld::IsIgnored(const Collider& a, const Collider& b) const { return ignored_.contains(KeyOf(a, b)); }
 
-btCollisionObject* BulletWorld::ObjectOf(const Collider& collider) {
+std::vector<btCollisionObject*> BulletWorld::ObjectsOf(const Collider& collider) {
+    std::vector<btCollisionObject*> objects;
     BulletCollider* record = collider.record_.get();
-    if (!record || !record->registered || !record->shape.shape()) return nullptr;
-    return record->member ? static_cast<btCollisionObject*>(record->body->rb.get()) : &record->object;
+    if (!record || !record->registered || !record->shape.shape()) return objects;
+    if (record->member) objects.push_back(record->body->rb.get());
+    else
+        for (auto& object : record->objects)
+            if (object->getBroadphaseHandle()) objects.push_back(object.get());
+    return objects;
 }
 
 void BulletWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -702,17 +728,17 @@ void BulletWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 void BulletWorld::RefreshPair(Collider& a, Collider& b, bool ignore) {
-    btCollisionObject* objectA = ObjectOf(a);
-    btCollisionObject* objectB = ObjectOf(b);
-    if (!objectA || !objectB || !objectA->getBroadphaseHandle() || !objectB->getBroadphaseHandle()) return;
     btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
-    if (ignore) {
+    for (btCollisionObject* objectA : ObjectsOf(a)) {
+        if (!ignore) {
+            // The broadphase may have turned the pair down: let it look again.
+            world_->refreshBroadphaseProxy(objectA);
+            continue;
+        }
         // Drop the contact points found so far; the filters keep the pair from making new ones.
-        if (btBroadphasePair* pair = cache->findPair(objectA->getBroadphaseHandle(), objectB->getBroadphaseHandle()))
-            cache->cleanOverlappingPair(*pair, dispatcher_.get());
-    } else {
-        // The broadphase may have turned the pair down: let it look again.
-        world_->refreshBroadphaseProxy(objectA);
+        for (btCollisionObject* objectB : ObjectsOf(b))
+            if (btBroadphasePair* pair = cache->findPair(objectA->getBroadphaseHandle(), objectB->getBroadphaseHandle()))
+                cache->cleanOverlappingPair(*pair, dispatcher_.get());
     }
 }
 

@@ -47,8 +47,9 @@ struct BulletCollider final : BulletEntry {
     bool geometryChanged = true;
     Vector3 builtScale{0, 0, 0};
     bool registered = false;     ///< enabled and known to the world
-    bool member = false;         ///< a child of body's compound (else it has an object of its own)
-    btCollisionObject object;    ///< used when not a member
+    bool member = false;         ///< a child of body's compound (else it has objects of its own)
+    std::vector<std::unique_ptr<btCollisionObject>> objects;  ///< one per shape part, when not a member
+    btTransform pose = btTransform::getIdentity();            ///< the shape's pose, when not a member
     btTransform memberPose;      ///< shape pose in the body object's frame, when a member
     TransformLink* link = nullptr;
     bool movedStatic = false;    ///< a static moved this step: kinematic for the step, to wake what it touches
@@ -224,8 +225,10 @@ private:
     void WriteBack();
     void SettleMovedStatics();
     void MarkMovedStatic(BulletCollider& record);
-    btCollisionObject* ObjectOf(const Collider& collider);
+    /// The Bullet objects standing for the collider now (its own, or its body's).
+    std::vector<btCollisionObject*> ObjectsOf(const Collider& collider);
     void RefreshPair(Collider& a, Collider& b, bool ignore);
+    void PlaceOwnObjects(BulletCollider& record);
     void SweepSphere(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                      const QueryFilter& filter, std::vector<RaycastHit>& results, bool reportStartOverlaps);
 
@@ -247,6 +250,7 @@ private:
     std::unordered_set<PairKey, PairKeyHash> ignored_;
     std::array<std::uint32_t, 32> layerCollides_;
     BulletBody* writingBack_ = nullptr;
+    int addedSinceOptimize_ = 0;
     Scene* quietScene_ = nullptr;
     Counts counts_;
     BulletContacts contacts_;
