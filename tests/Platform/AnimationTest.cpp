@@ -22,6 +22,8 @@
 #include "Platform/Time.h"
 #include "Platform/Transform.h"
 
+#include "Support/TempFolder.h"
+
 namespace {
 
 using namespace Platform;
@@ -472,23 +474,7 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheClip) {
 
 // ---- scene data ----
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "animation-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!root.empty()) std::filesystem::remove_all(root, ignored);
-    }
-    void Write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path file = root / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    std::filesystem::path root;
-};
+using TestSupport::TempFolder;
 
 constexpr const char* animatedScene = R"({
   "objects": [

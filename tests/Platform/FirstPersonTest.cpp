@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "Support/TempFolder.h"
+
 namespace {
 
 using namespace Platform;
@@ -597,25 +599,7 @@ TEST_F(FirstPersonTest, ADeadPlayerStandsStill) {
 
 // ---- scene data ----
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "first-person-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!root.empty()) fs::remove_all(root, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    void Write(const std::string& relative, const std::string& text) const {
-        const fs::path file = root / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    fs::path root;
-};
+using TestSupport::TempFolder;
 
 constexpr const char* rigScene = R"({
   "objects": [

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "Support/TempFolder.h"
+
 namespace {
 
 using namespace Platform;
@@ -33,20 +35,7 @@ namespace fs = std::filesystem;
 
 constexpr double frame = 1.0 / 60;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "navigation-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!root.empty()) fs::remove_all(root, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    fs::path root;
-};
+using TestSupport::TempFolder;
 
 /// A box in the horizontal plane, for "is the agent inside it".
 struct Footprint {

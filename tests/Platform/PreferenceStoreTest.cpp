@@ -21,6 +21,8 @@
 #include <sstream>
 #include <vector>
 
+#include "Support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,20 +30,7 @@ using Platform::Log;
 using Platform::PreferenceStore;
 using Platform::PreferenceValue;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!root.empty()) fs::remove_all(root, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    fs::path root;
-};
+using TestSupport::TempFolder;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

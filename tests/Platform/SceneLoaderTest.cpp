@@ -19,6 +19,8 @@
 #include "Platform/SceneManager.h"
 #include "Platform/Transform.h"
 
+#include "Support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -132,26 +134,7 @@ SNIPER_COMPONENT(LoaderProbe);
 
 // ---- fixtures ----
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "scene-loader-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!root.empty()) fs::remove_all(root, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    void Write(const std::string& relative, const std::string& text) const {
-        const fs::path file = root / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    fs::path root;
-};
+using TestSupport::TempFolder;
 
 /// Objects and components held by the template scene (loaded templates stay there on purpose).
 std::size_t TemplateObjects() {
