@@ -131,12 +131,9 @@ TEST_F(ScriptDriverTest, LinesThatCannotRunSayWhy) {
     EXPECT_TRUE(Fails("jump 3", ScriptDriver::lineBroken).starts_with("unknown command jump (commands: aim, call,"));
 }
 
-TEST_F(ScriptDriverTest, SessionNeedsTheSessionFields) {
-    if (Platform::TypeRegistry::FindStatic("SessionManager")) GTEST_SKIP() << "this build has the session fields";
-    EXPECT_EQ(Fails("session currentLevelNumber 2", ScriptDriver::lineBroken),
-              "session: no SessionManager fields are registered in this build");
-    EXPECT_EQ(Fails("print session currentLevelNumber", ScriptDriver::lineBroken),
-              "no SessionManager fields are registered in this build");
+TEST_F(ScriptDriverTest, UnknownSessionFieldIsABrokenLine) {
+    EXPECT_NE(Fails("session noSuchField 2", ScriptDriver::lineBroken).find("noSuchField"), std::string::npos);
+    EXPECT_NE(Fails("print session noSuchField", ScriptDriver::lineBroken).find("noSuchField"), std::string::npos);
 }
 
 TEST_F(ScriptDriverTest, AimWithoutAHookTurnsTheMainCamera) {
