@@ -448,6 +448,15 @@ TEST_F(PhysicsTest, AFallingBodyCallsCollisionEnterOnceAndComesToRestOnABox) {
     EXPECT_TRUE(Near(groundLog.lastCollision->normal, Vectors::down, 0.05f));
     EXPECT_TRUE(ball.IsSleeping());
     EXPECT_EQ(world.stats().awakeBodies, 0u);
+    // Moving the ground from under it wakes it; moving the ball itself teleports it.
+    ground.transform().SetPosition({0, -1.5f, 0});
+    Step(60);
+    EXPECT_NEAR(ball.position().y, -0.5f, 0.02f);
+    ball.transform().SetPosition({0, 5, 0});
+    Step();
+    EXPECT_FALSE(ball.IsSleeping());
+    EXPECT_LT(ball.transform().position().y, 5);
+    EXPECT_GT(ball.transform().position().y, 4.9f);
 }
 
 TEST_F(PhysicsTest, IgnoredPairsNeverCollideNorCall) {

@@ -125,7 +125,7 @@ void BulletShape::MakeTiles(int resolution, const Vector3& cell) {
             const auto [lo, hi] = std::minmax_element(tile.begin(), tile.end());
             auto field = std::make_unique<btHeightfieldTerrainShape>(width, length, tile.data(), *lo, *hi, 1, false);
             field->setLocalScaling(ToBullet(cell));
-            field->buildAccelerator(4);
+            field->buildAccelerator(2);
             // Bullet centres a height field on its box; the tile's grid starts at its first sample.
             const Vector3 middle((x0 + (width - 1) * 0.5f) * cell.x, (*lo + *hi) * 0.5f * cell.y,
                                  (z0 + (length - 1) * 0.5f) * cell.z);

@@ -227,6 +227,7 @@ void BulletWorld::AddCollider(Collider& collider) {
 void BulletWorld::RemoveCollider(Collider& collider, bool callSelf, bool quiet) {
     BulletCollider* record = collider.record_.get();
     if (!record || !record->registered) return;
+    if (!record->body) NoteStaticBox(*record);
     Detach(*record);
     if (TransformLink* link = record->link) {
         Erase(link->colliders, record);
@@ -236,6 +237,7 @@ void BulletWorld::RemoveCollider(Collider& collider, bool callSelf, bool quiet) 
     record->registered = false;
     --counts_.colliders;
     RebuildDirtyCompounds();
+    WakeBodiesInNotedBoxes();
     // Calls last: what they do finds the world consistent.
     quiet = quiet || (quietScene_ && collider.gameObject().scene() == quietScene_);
     contacts_.EndPairsOf(collider, callSelf, quiet);
@@ -516,6 +518,7 @@ void BulletWorld::SyncPending() {
     }
     pending_.clear();
     RebuildDirtyCompounds();
+    WakeBodiesInNotedBoxes();
 }
 
 void BulletWorld::SyncLink(TransformLink& link) {
@@ -564,9 +567,35 @@ void BulletWorld::SyncCollider(BulletCollider& record) {
         ++counts_.synced;
         return;
     }
+    if (!record.body) NoteStaticBox(record);  // where it was
     PlaceOwnObjects(record);
     ++counts_.synced;
-    if (!record.body) MarkMovedStatic(record);
+    if (!record.body) {
+        NoteStaticBox(record);  // and where it is now
+        MarkMovedStatic(record);
+    }
+}
+
+void BulletWorld::NoteStaticBox(const BulletCollider& record) {
+    for (const auto& object : record.objects)
+        if (const btBroadphaseProxy* proxy = object->getBroadphaseHandle())
+            wakeBoxes_.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+void BulletWorld::WakeBodiesInNotedBoxes() {
+    if (wakeBoxes_.empty()) return;
+    // Bullet wakes what a moving body touches, not what a static collider left or reached:
+    // sleeping bodies where one moved or vanished wake here (there are seldom many of either).
+    for (BulletBody* body : bodies_) {
+        const btBroadphaseProxy* proxy = body->rb->getBroadphaseHandle();
+        if (!body->dynamic || body->rb->isActive() || !proxy) continue;
+        for (const auto& [lo, hi] : wakeBoxes_) {
+            if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            body->rb->activate(true);
+            break;
+        }
+    }
+    wakeBoxes_.clear();
 }
 
 void BulletWorld::MarkMovedStatic(BulletCollider& record) {

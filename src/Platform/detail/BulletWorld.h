@@ -225,6 +225,9 @@ private:
     void WriteBack();
     void SettleMovedStatics();
     void MarkMovedStatic(BulletCollider& record);
+    /// Remembers where a static collider's objects are, so that bodies asleep there can be woken.
+    void NoteStaticBox(const BulletCollider& record);
+    void WakeBodiesInNotedBoxes();
     /// The Bullet objects standing for the collider now (its own, or its body's).
     std::vector<btCollisionObject*> ObjectsOf(const Collider& collider);
     void RefreshPair(Collider& a, Collider& b, bool ignore);
@@ -247,6 +250,7 @@ private:
     std::vector<BulletBody*> written_;
     std::vector<BulletCollider*> movedStatics_;
     std::vector<BulletBody*> dirtyCompounds_;
+    std::vector<std::pair<btVector3, btVector3>> wakeBoxes_;
     std::unordered_set<PairKey, PairKeyHash> ignored_;
     std::array<std::uint32_t, 32> layerCollides_;
     BulletBody* writingBack_ = nullptr;
