@@ -1,0 +1,3 @@
+#include "Gameplay/Menus.h"
+
+SNIPER_COMPONENT(Menus);
