@@ -563,6 +563,14 @@ TEST_F(PhysicsTest, ABodyIsTheCompoundOfTheCollidersBelowIt) {
     EXPECT_EQ(hit.rigidbody(), &body);
     ASSERT_TRUE(Physics::Raycast({2, -0.9f + 3, 2}, {0, 0, -1}, hit, 20));
     EXPECT_EQ(hit.collider.Get(), &wheel);
+    wheel.SetEnabled(false);  // out of the compound at once, and back
+    EXPECT_FALSE(Physics::Raycast({2, -0.9f + 3, 2}, {0, 0, -1}, 20));
+    wheel.SetEnabled(true);
+    wheel.transform().SetLocalScale({2, 2, 2});  // grows in place within the body
+    ASSERT_TRUE(Physics::Raycast({2, 2, 2}, {0, 0, -1}, hit, 20));
+    EXPECT_EQ(hit.collider.Get(), &wheel);
+    EXPECT_NEAR(hit.distance, 1, 1e-3f);
+    wheel.transform().SetLocalScale({1, 1, 1});
     Step(200);
     // The wheel, lowest, lands first and the cart tips to rest on it and its box; the wheel stays
     // where the body puts it.

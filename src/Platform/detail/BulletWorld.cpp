@@ -319,6 +319,8 @@ void BulletWorld::PlaceOwnObjects(BulletCollider& record) {
 
 void BulletWorld::Detach(BulletCollider& record) {
     if (record.member) {
+        // Out of the compound now, so that it never holds a shape about to be rebuilt or freed.
+        record.body->compound.removeChildShape(record.shape.shape());
         Erase(record.body->members, &record);
         if (record.body->registered) MarkCompoundDirty(*record.body);
     } else {
@@ -539,7 +541,8 @@ void BulletWorld::TeleportBody(BulletBody& body) {
     } else {
         body.rb->setWorldTransform(pose);  // Bullet works out the kinematic velocity from the motion state
     }
-    if (body.rb->getBroadphaseHandle()) world_->updateSingleAabb(body.rb.get());
+    // A compound waiting to be rebuilt gets its box then.
+    if (body.rb->getBroadphaseHandle() && !body.compoundDirty) world_->updateSingleAabb(body.rb.get());
     ++counts_.synced;
 }
 
@@ -555,6 +558,7 @@ void BulletWorld::SyncCollider(BulletCollider& record) {
     if (!record.shape.shape()) return;
     if (record.member) {
         BulletBody& body = *record.body;
+        if (body.compoundDirty) return;  // rebuilt whole after the sync
         const btTransform relative = PoseOf(body.rigidbody.transform()).inverse() * ShapePose(record);
         if (SamePose(relative, record.memberPose)) return;  // it moved with its body
         record.memberPose = relative;
