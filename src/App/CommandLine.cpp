@@ -10,7 +10,8 @@ namespace {
 
 bool TakesValue(const std::string& option) {
     return option == "--script" || option == "--data-dir" || option == "--assets" || option == "--assets-root" ||
-           option == "--seed" || option == "--step" || option == "--scene";
+           option == "--seed" || option == "--step" || option == "--scene" || option == "--screenshot" ||
+           option == "--bench-frames";
 }
 
 std::optional<std::string> Apply(CommandLine& options, const std::string& option, const std::string& value) {
@@ -20,6 +21,14 @@ std::optional<std::string> Apply(CommandLine& options, const std::string& option
     else if (option == "--assets") options.assetOverlays.push_back(value);
     else if (option == "--assets-root") options.assetRoot = value;
     else if (option == "--scene") options.scene = value;
+    else if (option == "--screenshot") options.screenshot = value;
+    else if (option == "--bench-frames") {
+        long frames = 0;
+        const auto result = std::from_chars(value.data(), value.data() + value.size(), frames);
+        if (result.ec != std::errc() || result.ptr != value.data() + value.size() || frames < 1)
+            return "--bench-frames takes a whole number from 1, not " + value;
+        options.benchFrames = frames;
+    }
     else if (option == "--seed") {
         std::uint64_t seed = 0;
         const auto result = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -45,13 +54,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             value = option.substr(equals + 1);
             option = option.substr(0, equals);
         }
-        if (option == "--headless" || option == "--verbose" || option == "--help" || option == "-h") {
+        if (option == "--headless" || option == "--verbose" || option == "--stats" || option == "--help" ||
+            option == "-h") {
             if (value) {
                 error = option + " takes no value";
                 return std::nullopt;
             }
             if (option == "--headless") options.headless = true;
             else if (option == "--verbose") options.verbose = true;
+            else if (option == "--stats") options.stats = true;
             else options.help = true;
             continue;
         }
@@ -77,6 +88,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 const char* CommandLine::Usage() {
     return "usage: sniperhunt [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR]... [--assets-root DIR]\n"
            "                  [--seed N] [--verbose] [--step SECONDS] [--scene NAME]\n"
+           "                  [--screenshot FILE.png] [--bench-frames N] [--stats]\n"
            "  --headless          run without a window (needs --script)\n"
            "  --script FILE|-     run the commands of FILE, or of standard input (docs/script-language.md)\n"
            "  --data-dir DIR      where saves live (default $XDG_DATA_HOME/sniper-hunt, else ~/.local/share/sniper-hunt)\n"
@@ -85,7 +97,14 @@ const char* CommandLine::Usage() {
            "  --seed N            seed of the random numbers: same seed, same run (default 1)\n"
            "  --verbose           echo the debug log on standard error\n"
            "  --step SECONDS      real time of one headless frame (default 1/60)\n"
-           "  --scene NAME        load that scene at start (default: an empty scene)\n";
+           "  --scene NAME        load that scene at start (headless default: an empty scene; in the window:\n"
+           "                      LoadingScene when the assets have it, else Demo)\n"
+           "  --screenshot FILE   in the window: write the frame shown after the script (or after the first\n"
+           "                      30 frames) to FILE as PNG, then end\n"
+           "  --bench-frames N    in the window: draw N frames as fast as it can and print the average frame\n"
+           "                      time (simulation and drawing), draw calls and triangles, then end\n"
+           "  --stats             in the window: a line of frame figures on standard error each second\n"
+           "                      (with --verbose it goes to the debug log)\n";
 }
 
 } // namespace App

@@ -9,6 +9,7 @@ namespace App {
 /// The program's options:
 ///   sniperhunt [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR]... [--assets-root DIR]
 ///              [--seed N] [--verbose] [--step SECONDS] [--scene NAME]
+///              [--screenshot FILE.png] [--bench-frames N] [--stats]
 /// Each option with a value also takes the form --option=VALUE.
 struct CommandLine {
     bool headless = false;
@@ -21,6 +22,12 @@ struct CommandLine {
     bool verbose = false;
     double step = 1.0 / 60.0;
     std::optional<std::string> scene;
+    /// Windowed: write the frame shown after the script (or after the first frames) to this PNG file.
+    std::optional<std::string> screenshot;
+    /// Windowed: draw this many frames as fast as possible and print what a frame costs.
+    long benchFrames = 0;
+    /// Windowed: a line of frame figures on standard error each second.
+    bool stats = false;
 
     /// Reads the arguments (without the program name). Nothing, with error set, when they are wrong.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -8,6 +8,7 @@
 
 #include "App/CommandLine.h"
 #include "App/ScriptDriver.h"
+#include "App/WindowedRun.h"
 #include "Platform/Engine.h"
 #include "Platform/Log.h"
 #include "Platform/Screen.h"
@@ -35,7 +36,11 @@ int Program::Main(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return 0;
     }
-    if (!options->headless) return NoWindow();
+    if (!options->headless) return RunWindowed(*options);
+    if (options->screenshot || options->benchFrames > 0) {
+        std::cerr << "sniperhunt: --screenshot and --bench-frames draw in the window: leave out --headless" << std::endl;
+        return ScriptDriver::lineBroken;
+    }
     if (!options->script) {
         std::cerr << "sniperhunt: --headless needs --script FILE (or --script - for standard input)" << std::endl;
         return ScriptDriver::lineBroken;
@@ -43,13 +48,26 @@ int Program::Main(int argc, char** argv) {
     return RunHeadless(*options);
 }
 
-int Program::NoWindow() {
-    const bool noDisplay = Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty();
-    std::cerr << "sniperhunt: " << (noDisplay ? "there is no display ($DISPLAY and $WAYLAND_DISPLAY are unset) and " : "")
-              << "the game window is not built yet; run a script without a window: "
-                 "./play --headless --script FILE (or --script - for standard input)"
-              << std::endl;
-    return 1;
+int Program::RunWindowed(const CommandLine& options) {
+    if (Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty()) {
+        std::cerr << "sniperhunt: there is no display ($DISPLAY and $WAYLAND_DISPLAY are unset) for the game window; "
+                     "run a script without a window: ./play --headless --script FILE (or --script - for standard input)"
+                  << std::endl;
+        return 1;
+    }
+    Platform::Log::SetVerbose(options.verbose);
+    return WindowedRun::Run(options, EngineOptions(options));
+}
+
+Platform::Engine::Options Program::EngineOptions(const CommandLine& options) {
+    Platform::Engine::Options engineOptions;
+    engineOptions.assetRoot = AssetRoot(options);
+    engineOptions.assetOverlays = options.assetOverlays;
+    engineOptions.dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
+    engineOptions.seed = options.seed;
+    if (engineOptions.dataDir.empty())
+        Platform::Log::Warn("No data folder ($XDG_DATA_HOME and $HOME are unset): saves last for this run only");
+    return engineOptions;
 }
 
 std::string Program::DefaultDataDir() {
@@ -80,15 +98,7 @@ int Program::RunHeadless(const CommandLine& options) {
         }
     }
     Platform::Log::SetVerbose(options.verbose);
-    Platform::Engine::Options engineOptions;
-    engineOptions.assetRoot = AssetRoot(options);
-    engineOptions.assetOverlays = options.assetOverlays;
-    engineOptions.dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
-    engineOptions.seed = options.seed;
-    if (engineOptions.dataDir.empty())
-        Platform::Log::Warn("No data folder ($XDG_DATA_HOME and $HOME are unset): saves last for this run only");
-
-    Platform::Engine engine(engineOptions);
+    Platform::Engine engine(EngineOptions(options));
     Platform::Screen::SetSize(Platform::Screen::headlessWidth, Platform::Screen::headlessHeight);
     int code = ScriptDriver::scriptEnded;
     if (options.scene) {

@@ -1,12 +1,14 @@
 #pragma once
 #include <string>
 
+#include "Platform/Engine.h"
+
 namespace App {
 
 struct CommandLine;
 
 /// The game program: reads the options, makes the engine and runs it (headless: the script
-/// driver; the window comes with its own piece of work).
+/// driver; otherwise the game window, see WindowedRun).
 class Program {
 public:
     /// Returns the process exit code: 0 done, 1 a failed expectation (or no window), 2 bad options,
@@ -19,7 +21,9 @@ public:
 private:
     static int RunHeadless(const CommandLine& options);
     static std::string AssetRoot(const CommandLine& options);
-    static int NoWindow();
+    /// The window needs a display: without one it says so and how to run headless.
+    static int RunWindowed(const CommandLine& options);
+    static Platform::Engine::Options EngineOptions(const CommandLine& options);
 };
 
 } // namespace App

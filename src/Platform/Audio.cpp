@@ -24,7 +24,9 @@ Audio::~Audio() = default;
 
 Audio& Audio::Current() { return Engine::Current().System<Audio>(); }
 
-double Audio::dspTime() const { return static_cast<double>(mixer_.FramesMixed()) / AudioMixer::sampleRate; }
+double Audio::dspTime() const {
+    return static_cast<double>(device_->FramesPlayed(mixer_.FramesMixed())) / AudioMixer::sampleRate;
+}
 
 void Audio::SetDevice(std::unique_ptr<AudioDevice> device) {
     if (device) device_ = std::move(device);

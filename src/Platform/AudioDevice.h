@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace Platform {
 
@@ -15,6 +16,9 @@ public:
     virtual void Advance(double realStep, AudioMixer& mixer) = 0;
     /// False when audio is off (no device, or sound turned off).
     virtual bool IsOn() const = 0;
+    /// Output frames heard so far of the framesMixed pulled: a device that queues ahead of the
+    /// card is behind the mixer by what still waits in its queue. The audio clock reads this.
+    virtual std::int64_t FramesPlayed(std::int64_t framesMixed) const { return framesMixed; }
 };
 
 } // namespace Platform

@@ -1,0 +1,56 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Platform/Window/detail/EffectsPass.h"
+#include "Platform/Window/detail/GpuResources.h"
+#include "Platform/Window/detail/InterfacePass.h"
+#include "Platform/Window/detail/MeshPass.h"
+#include "Platform/Window/detail/RenderTypes.h"
+#include "Platform/Window/detail/SceneContents.h"
+#include "Platform/Window/detail/SkyPass.h"
+#include "Platform/Window/detail/TerrainMeshes.h"
+
+namespace Platform {
+class Camera;
+class Light;
+}
+
+namespace Platform::detail {
+
+/// The renderer's graphics-card side: the passes, what they share, and the order of a frame.
+class FrameDrawing {
+public:
+    FrameDrawing();
+    ~FrameDrawing();
+    FrameDrawing(const FrameDrawing&) = delete;
+    FrameDrawing& operator=(const FrameDrawing&) = delete;
+
+    bool Build(std::string& error);
+    /// Draws the whole frame into the back buffer; returns the number of cameras that drew.
+    int Draw(std::string_view helpText, DrawCounters& counters);
+
+private:
+    void DrawCamera(const Camera& camera, DrawCounters& counters);
+    static CameraView ViewOf(const Camera& camera, int width, int height);
+    void Light(const CameraView& view);
+    void PickLocalLights(const CameraView& view);
+
+    GLuint instanceBuffer_ = 0;
+    std::unique_ptr<GpuResources> resources_;
+    MeshPass meshes_;
+    SkyPass sky_;
+    EffectsPass effects_;
+    InterfacePass interface_;
+    TerrainMeshes terrains_;
+    SceneContents contents_;
+    Lighting lighting_;
+    std::vector<std::pair<float, const Platform::Light*>> nearLights_;
+};
+
+} // namespace Platform::detail

@@ -1,0 +1,55 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/Window/detail/GlProgram.h"
+#include "Platform/Window/detail/GpuResources.h"
+#include "Platform/Window/detail/RenderTypes.h"
+#include "Platform/Window/detail/TerrainMeshes.h"
+
+namespace Platform::detail {
+
+class SceneContents;
+
+/// Draws the meshes (mesh renderers and terrains) of one camera: culled against the view and by
+/// their size on screen, the opaque ones grouped by mesh and picture into instanced draws, then the
+/// transparent ones from far to near.
+class MeshPass {
+public:
+    /// instanceBuffer is the stream every mesh's vertex array reads its instances from.
+    bool Build(GLuint instanceBuffer, std::string& error);
+    void Draw(const SceneContents& contents, const CameraView& view, const Lighting& lighting,
+              GpuResources& resources, TerrainMeshes& terrains, DrawCounters& counters);
+
+    /// Below this many pixels across on screen a mesh is not drawn.
+    static constexpr float smallestPixels = 1.5f;
+
+private:
+    struct Item {
+        const GpuMesh* mesh;
+        GLuint texture;
+        float distance;
+        MeshInstance instance;
+    };
+    void Gather(const SceneContents& contents, const CameraView& view, GpuResources& resources, TerrainMeshes& terrains);
+    void Upload();
+    void SetUniforms(const CameraView& view, const Lighting& lighting);
+    /// Draws items [first, last) of the instance list that share a mesh and picture in groups.
+    void DrawRange(std::size_t first, std::size_t last, DrawCounters& counters);
+
+    GlProgram program_;
+    GLuint instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    std::vector<Item> opaque_, transparent_;
+    std::vector<MeshInstance> instances_;
+    // Distance limits a terrain's settings put on its detail objects and trees, for this frame.
+    float detailDistance_ = 0, treeDistance_ = 0;
+
+    GLint viewProjection_ = -1, cameraPosition_ = -1, sunDirection_ = -1, sunColor_ = -1, ambient_ = -1,
+          fogMode_ = -1, fogColor_ = -1, fogParameters_ = -1, lightCount_ = -1, lightPosition_ = -1,
+          lightColor_ = -1, lightSpot_ = -1, texture_ = -1;
+};
+
+} // namespace Platform::detail

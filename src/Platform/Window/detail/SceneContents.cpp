@@ -1,0 +1,91 @@
+#include "Platform/Window/detail/SceneContents.h"
+
+#include <algorithm>
+
+#include "Platform/Camera.h"
+#include "Platform/Canvas.h"
+#include "Platform/FirstPerson/ImpactEffects.h"
+#include "Platform/GameObject.h"
+#include "Platform/Light.h"
+#include "Platform/LineRenderer.h"
+#include "Platform/MeshFilter.h"
+#include "Platform/MeshRenderer.h"
+#include "Platform/ParticleSystem.h"
+#include "Platform/Scene.h"
+#include "Platform/SceneManager.h"
+#include "Platform/SkinnedMeshRenderer.h"
+#include "Platform/TerrainCollider.h"
+#include "Platform/TerrainSettings.h"
+#include "Platform/Transform.h"
+
+namespace Platform::detail {
+namespace {
+
+template <class T>
+bool Is(const Component& component) {
+    return &component.Type() == &TypeRegistry::TypeOf<T>();
+}
+
+} // namespace
+
+void SceneContents::Collect() {
+    cameras.clear();
+    meshes.clear();
+    lines.clear();
+    particles.clear();
+    impacts.clear();
+    terrains.clear();
+    lights.clear();
+    canvases.clear();
+    if (Scene* active = SceneManager::ActiveScene())
+        for (GameObject* root : active->roots()) Visit(*root, false);
+    for (GameObject* root : SceneManager::PersistentScene().roots()) Visit(*root, false);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->EffectiveSortingOrder() < b->EffectiveSortingOrder();
+    });
+}
+
+void SceneContents::Visit(GameObject& object, bool underCanvas) {
+    if (!object.activeInHierarchy()) return;
+    const MeshRenderer* meshRenderer = nullptr;
+    const MeshFilter* meshFilter = nullptr;
+    TerrainItem terrain{&object};
+    for (const auto& owned : object.components()) {
+        Component& component = *owned;
+        if (Is<MeshRenderer>(component)) {
+            if (component.enabled()) meshRenderer = static_cast<const MeshRenderer*>(&component);
+        } else if (Is<MeshFilter>(component)) {
+            meshFilter = static_cast<const MeshFilter*>(&component);
+        } else if (!component.enabled()) {
+            continue;
+        } else if (Is<SkinnedMeshRenderer>(component)) {
+            const auto& skinned = static_cast<const SkinnedMeshRenderer&>(component);
+            meshes.push_back({&skinned, skinned.mesh, &object.transform(), object.layer()});
+        } else if (Is<Camera>(component)) {
+            cameras.push_back(static_cast<Camera*>(&component));
+        } else if (Is<LineRenderer>(component)) {
+            lines.push_back(static_cast<LineRenderer*>(&component));
+        } else if (Is<ParticleSystem>(component)) {
+            particles.push_back(static_cast<ParticleSystem*>(&component));
+        } else if (Is<ImpactEffects>(component)) {
+            impacts.push_back(static_cast<ImpactEffects*>(&component));
+        } else if (Is<Light>(component)) {
+            lights.push_back(static_cast<Light*>(&component));
+        } else if (Is<TerrainSettings>(component)) {
+            terrain.settings = static_cast<const TerrainSettings*>(&component);
+        } else if (Is<TerrainCollider>(component)) {
+            terrain.collider = static_cast<const TerrainCollider*>(&component);
+        } else if (Is<Canvas>(component)) {
+            auto* canvas = static_cast<Canvas*>(&component);
+            if (!underCanvas || canvas->overrideSorting) canvases.push_back(canvas);
+            underCanvas = true;
+        }
+    }
+    if (meshRenderer && meshFilter && !meshFilter->mesh.empty())
+        meshes.push_back({meshRenderer, meshFilter->mesh, &object.transform(), object.layer()});
+    if (terrain.settings || terrain.collider) terrains.push_back(terrain);
+    for (Transform* child : object.transform().children()) Visit(child->gameObject(), underCanvas);
+}
+
+} // namespace Platform::detail

@@ -1,0 +1,57 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+class Camera;
+class Canvas;
+class GameObject;
+class ImpactEffects;
+class Light;
+class LineRenderer;
+class ParticleSystem;
+class Renderer;
+class TerrainCollider;
+class TerrainSettings;
+class Transform;
+}
+
+namespace Platform::detail {
+
+/// A renderer with the name of its mesh (a MeshRenderer with its MeshFilter, or a skinned renderer).
+struct MeshItem {
+    const Renderer* renderer = nullptr;
+    std::string_view mesh;
+    const Transform* transform = nullptr;
+    int layer = 0;
+};
+
+/// A terrain: its drawing settings, its height field, or both (on the same object).
+struct TerrainItem {
+    const GameObject* object = nullptr;
+    const TerrainSettings* settings = nullptr;
+    const TerrainCollider* collider = nullptr;
+};
+
+/// Everything of the live scenes that the renderer draws, gathered in one walk a frame over the
+/// active objects. The lists keep their room from frame to frame, so a steady scene allocates nothing.
+class SceneContents {
+public:
+    void Collect();
+
+    std::vector<Camera*> cameras;  // enabled, by depth (lowest first)
+    std::vector<MeshItem> meshes;
+    std::vector<LineRenderer*> lines;
+    std::vector<ParticleSystem*> particles;
+    std::vector<ImpactEffects*> impacts;
+    std::vector<TerrainItem> terrains;
+    std::vector<Light*> lights;
+    /// Canvases that start a drawing order of their own (roots, and nested ones that override the
+    /// sorting), in drawing order: lowest sorting order first, then hierarchy order.
+    std::vector<Canvas*> canvases;
+
+private:
+    void Visit(GameObject& object, bool underCanvas);
+};
+
+} // namespace Platform::detail

@@ -1,0 +1,244 @@
+#include "Platform/Window/detail/WindowInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "Platform/DriverHooks.h"
+#include "Platform/GameObject.h"
+#include "Platform/InterfaceInput.h"
+#include "Platform/Pointer.h"
+#include "Platform/Screen.h"
+#include "Platform/ScreenElement.h"
+#include "Platform/TouchControls.h"
+
+namespace Platform::detail {
+namespace {
+
+constexpr std::string_view wheelAxis = "Mouse Scroll Wheel";
+/// A trigger past this share of its travel holds "Fire"; it lets go below the lower mark.
+constexpr float triggerPress = 0.5f, triggerRelease = 0.35f;
+constexpr float stickDeadZone = 0.15f;
+
+int PointerIdOf(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return -1;
+    case SDL_BUTTON_RIGHT: return -2;
+    case SDL_BUTTON_MIDDLE: return -3;
+    default: return 0;
+    }
+}
+
+float Stick(Sint16 value) {
+    const float share = std::max(-1.0f, static_cast<float>(value) / 32767.0f);
+    return std::abs(share) < stickDeadZone ? 0.0f : share;
+}
+
+/// A pointer pressed here would land on no interface element: the drag turns the view instead.
+bool OnEmptyScreen(Vector2 point) { return InterfaceInput::Current().Raycast(point) == nullptr; }
+
+} // namespace
+
+WindowInput::~WindowInput() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+Vector2 WindowInput::ScreenPoint(int x, int y) const {
+    const float px = static_cast<float>(x) * pixelScale_.x, py = static_cast<float>(y) * pixelScale_.y;
+    return {px, static_cast<float>(Screen::height()) - py};
+}
+
+void WindowInput::Look(Vector2 pixels) {
+    TouchControls& controls = TouchControls::Current();
+    controls.AddAxisMovement("Mouse X", pixels.x * lookPerPixel);
+    controls.AddAxisMovement("Mouse Y", pixels.y * lookPerPixel);
+}
+
+void WindowInput::Hold(const std::string& button, bool down) {
+    TouchControls& controls = TouchControls::Current();
+    if (down && buttonsHeld_.insert(button).second) controls.Hold(button);
+    if (!down && buttonsHeld_.erase(button)) controls.Release(button);
+}
+
+void WindowInput::MouseButton(const SDL_MouseButtonEvent& button, bool down) {
+    if (button.which == SDL_TOUCH_MOUSEID) return;  // touches come as finger events
+    const int id = PointerIdOf(button.button);
+    if (id == 0) return;
+    const Vector2 point = ScreenPoint(button.x, button.y);
+    InterfaceInput& pointers = InterfaceInput::Current();
+    if (down) {
+        if (id == -1) lookingWithMouse_ = OnEmptyScreen(point);
+        mouseButtonsDown_.insert(id);
+        pointers.PointerDown(point, id);
+    } else {
+        if (id == -1) lookingWithMouse_ = false;
+        if (mouseButtonsDown_.erase(id)) pointers.PointerUp(point, id);
+    }
+}
+
+void WindowInput::MouseMotion(const SDL_MouseMotionEvent& motion) {
+    if (motion.which == SDL_TOUCH_MOUSEID) return;
+    const Vector2 point = ScreenPoint(motion.x, motion.y);
+    InterfaceInput& pointers = InterfaceInput::Current();
+    if (mouseButtonsDown_.empty()) pointers.PointerMove(point, -1);  // hovering
+    for (int id : mouseButtonsDown_) pointers.PointerMove(point, id);
+    if (lookingWithMouse_ || mouseButtonsDown_.contains(-2))
+        Look({static_cast<float>(motion.xrel) * pixelScale_.x, -static_cast<float>(motion.yrel) * pixelScale_.y});
+}
+
+void WindowInput::NudgeZoomSlider(float steps) {
+    // The scene's zoom slider, when it has one, moves as a drag on it would move it.
+    const DriverHooks::ZoomSlider* slider = DriverHooks::Current().zoomSlider();
+    if (!slider || !slider->travelPixels || !slider->dragTarget) return;
+    GameObject* target = slider->dragTarget();
+    if (!target) return;
+    Vector2 start{static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
+    for (const auto& component : target->components())
+        if (const auto* element = dynamic_cast<const ScreenElement*>(component.get())) {
+            start = element->ScreenRect().Center();
+            break;
+        }
+    PointerEventData data;
+    data.pointerId = -4;  // a pointer of its own, apart from the mouse buttons
+    PointerDispatcher::Press(target, start, data);
+    PointerDispatcher::Move(start + Vector2{0, steps * zoomPerWheelStep * slider->travelPixels()}, data);
+    PointerDispatcher::Release(target, data);
+}
+
+void WindowInput::Wheel(const SDL_MouseWheelEvent& wheel) {
+    float steps = wheel.preciseY;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+    if (steps == 0) return;
+    TouchControls::Current().AddAxisMovement(wheelAxis, steps);
+    NudgeZoomSlider(steps);
+}
+
+void WindowInput::Finger(const SDL_TouchFingerEvent& finger) {
+    const Vector2 point{finger.x * static_cast<float>(Screen::width()),
+                        (1 - finger.y) * static_cast<float>(Screen::height())};
+    InterfaceInput& pointers = InterfaceInput::Current();
+    if (finger.type == SDL_FINGERDOWN) {
+        // The lowest number no finger down holds.
+        int id = 0;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& held) { return held.second == id; })) ++id;
+        fingers_[finger.fingerId] = id;
+        if (OnEmptyScreen(point)) lookingFingers_.insert(id);
+        pointers.PointerDown(point, id);
+        return;
+    }
+    const auto it = fingers_.find(finger.fingerId);
+    if (it == fingers_.end()) return;
+    const int id = it->second;
+    if (finger.type == SDL_FINGERMOTION) {
+        pointers.PointerMove(point, id);
+        if (lookingFingers_.contains(id))
+            Look({finger.dx * static_cast<float>(Screen::width()), -finger.dy * static_cast<float>(Screen::height())});
+    } else {
+        pointers.PointerUp(point, id);
+        lookingFingers_.erase(id);
+        fingers_.erase(it);
+    }
+}
+
+WindowInput::Action WindowInput::Key(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return Action::None;
+    const bool down = key.type == SDL_KEYDOWN;
+    if (key.keysym.sym == SDLK_F11) return down ? Action::ToggleFullscreen : Action::None;
+    if (key.keysym.sym == SDLK_F1) return down ? Action::ToggleHelp : Action::None;
+    // SDL's key names are the kit's: "Escape", "Space", "R".
+    const std::string name = SDL_GetKeyName(key.keysym.sym);
+    if (name.empty()) return Action::None;
+    if (down) keysDown_.insert(name);
+    else keysDown_.erase(name);
+    TouchControls::Current().KeyChanged(name, down);
+    return Action::None;
+}
+
+void WindowInput::ControllerAdded(int index) {
+    if (!SDL_IsGameController(index)) return;
+    if (SDL_GameController* controller = SDL_GameControllerOpen(index))
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] = controller;
+}
+
+void WindowInput::ControllerRemoved(SDL_JoystickID id) {
+    const auto it = controllers_.find(id);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(it->second);
+    controllers_.erase(it);
+}
+
+void WindowInput::ControllerAxis(const SDL_ControllerAxisEvent& axis) {
+    TouchControls& controls = TouchControls::Current();
+    switch (axis.axis) {
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+        const float share = std::max(0.0f, static_cast<float>(axis.value) / 32767.0f);
+        controls.SetAxis("Xbox R Trigger", share);
+        if (share >= triggerPress) Hold("Fire", true);
+        else if (share <= triggerRelease) Hold("Fire", false);
+        break;
+    }
+    case SDL_CONTROLLER_AXIS_LEFTX: controls.SetAxis("Joystick Move X", Stick(axis.value)); break;
+    case SDL_CONTROLLER_AXIS_LEFTY: controls.SetAxis("Joystick Move Y", -Stick(axis.value)); break;
+    case SDL_CONTROLLER_AXIS_RIGHTX: controls.SetAxis("Joystick Look X", Stick(axis.value)); break;
+    case SDL_CONTROLLER_AXIS_RIGHTY: controls.SetAxis("Joystick Look Y", -Stick(axis.value)); break;
+    default: break;
+    }
+}
+
+void WindowInput::ControllerButton(const SDL_ControllerButtonEvent& button) {
+    const bool down = button.type == SDL_CONTROLLERBUTTONDOWN;
+    TouchControls& controls = TouchControls::Current();
+    switch (button.button) {
+    case SDL_CONTROLLER_BUTTON_A: Hold("Fire", down); break;
+    case SDL_CONTROLLER_BUTTON_B: Hold("Back", down); break;
+    case SDL_CONTROLLER_BUTTON_X: Hold("Reload", down); break;
+    case SDL_CONTROLLER_BUTTON_START: Hold("Pause", down); break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: Hold("Select Previous Weapon", down); break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: Hold("Select Next Weapon", down); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: controls.SetAxis("Xbox Dpad X", down ? -1.0f : 0.0f); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: controls.SetAxis("Xbox Dpad X", down ? 1.0f : 0.0f); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: controls.SetAxis("Xbox Dpad Y", down ? 1.0f : 0.0f); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: controls.SetAxis("Xbox Dpad Y", down ? -1.0f : 0.0f); break;
+    default: break;
+    }
+}
+
+void WindowInput::LetGoOfEverything() {
+    InterfaceInput::Current().CancelAll();
+    mouseButtonsDown_.clear();
+    lookingWithMouse_ = false;
+    fingers_.clear();
+    lookingFingers_.clear();
+    TouchControls& controls = TouchControls::Current();
+    for (const std::string& key : keysDown_) controls.KeyChanged(key, false);
+    keysDown_.clear();
+    for (const std::string& button : buttonsHeld_) controls.Release(button);
+    buttonsHeld_.clear();
+}
+
+WindowInput::Action WindowInput::Handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: return Action::Close;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LetGoOfEverything();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return Action::Resized;
+        return Action::None;
+    case SDL_MOUSEBUTTONDOWN: MouseButton(event.button, true); return Action::None;
+    case SDL_MOUSEBUTTONUP: MouseButton(event.button, false); return Action::None;
+    case SDL_MOUSEMOTION: MouseMotion(event.motion); return Action::None;
+    case SDL_MOUSEWHEEL: Wheel(event.wheel); return Action::None;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: Finger(event.tfinger); return Action::None;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return Key(event.key);
+    case SDL_CONTROLLERDEVICEADDED: ControllerAdded(event.cdevice.which); return Action::None;
+    case SDL_CONTROLLERDEVICEREMOVED: ControllerRemoved(event.cdevice.which); return Action::None;
+    case SDL_CONTROLLERAXISMOTION: ControllerAxis(event.caxis); return Action::None;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: ControllerButton(event.cbutton); return Action::None;
+    default: return Action::None;
+    }
+}
+
+} // namespace Platform::detail

@@ -1,0 +1,56 @@
+#pragma once
+#include <SDL.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "Platform/Math.h"
+
+namespace Platform::detail {
+
+/// Turns the window's events into the engine's input: mouse buttons and touches into interface
+/// pointers (screen y counted up from the bottom), look movement, the wheel, keys and gamepads
+/// into the touch-controls kit's named inputs.
+class WindowInput {
+public:
+    enum class Action { None, Close, ToggleFullscreen, ToggleHelp, Resized };
+
+    ~WindowInput();
+    /// drawable / window size: mouse positions come in window units, the screen counts pixels.
+    void SetPixelScale(Vector2 scale) { pixelScale_ = scale; }
+    Action Handle(const SDL_Event& event);
+    /// Focus lost: pointers come up over nothing, keys and gamepad buttons are let go.
+    void LetGoOfEverything();
+
+    /// Look axis units per pixel of mouse movement: the same as a look pad of sensitivity 1.
+    static constexpr float lookPerPixel = 1.0f;
+    /// Share of the zoom slider's travel that one wheel step moves.
+    static constexpr float zoomPerWheelStep = 0.1f;
+
+private:
+    Vector2 ScreenPoint(int x, int y) const;
+    void MouseButton(const SDL_MouseButtonEvent& button, bool down);
+    void MouseMotion(const SDL_MouseMotionEvent& motion);
+    void Wheel(const SDL_MouseWheelEvent& wheel);
+    void Finger(const SDL_TouchFingerEvent& finger);
+    Action Key(const SDL_KeyboardEvent& key);
+    void ControllerAdded(int index);
+    void ControllerRemoved(SDL_JoystickID id);
+    void ControllerAxis(const SDL_ControllerAxisEvent& axis);
+    void ControllerButton(const SDL_ControllerButtonEvent& button);
+    void Look(Vector2 pixels);
+    void Hold(const std::string& button, bool down);
+    void NudgeZoomSlider(float steps);
+
+    Vector2 pixelScale_{1, 1};
+    std::set<int> mouseButtonsDown_;   // engine pointer ids
+    bool lookingWithMouse_ = false;    // the left button went down on empty screen
+    std::map<SDL_FingerID, int> fingers_;       // SDL's finger -> pointer id 0, 1, ...
+    std::set<int> lookingFingers_;
+    std::set<std::string> keysDown_;
+    std::set<std::string> buttonsHeld_;  // by the gamepad
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+};
+
+} // namespace Platform::detail
