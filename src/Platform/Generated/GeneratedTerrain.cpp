@@ -1,0 +1,31 @@
+#include "Platform/Generated/GeneratedTerrain.h"
+
+#include "Platform/GameObject.h"
+#include "Platform/Generated/GeneratedContent.h"
+#include "Platform/Generated/TerrainField.h"
+#include "Platform/Log.h"
+#include "Platform/MeshFilter.h"
+#include "Platform/TerrainCollider.h"
+
+namespace Platform {
+
+SNIPER_COMPONENT(GeneratedTerrain);
+
+void GeneratedTerrain::Bind(Binder& binder) { binder("recipe", recipe); }
+
+void GeneratedTerrain::Awake() {
+    std::string error;
+    const auto field = GeneratedContent::RegisterAll().Terrain(recipe, error);
+    if (!field) {
+        Log::Warn(gameObject().Path() + ": " + error);
+        return;
+    }
+    auto* collider = GetComponent<TerrainCollider>();
+    if (!collider) collider = gameObject().AddComponent<TerrainCollider>();
+    field->ApplyTo(*collider);
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter) filter = gameObject().AddComponent<MeshFilter>();
+    filter->mesh = "Terrain/" + field->name;
+}
+
+} // namespace Platform
