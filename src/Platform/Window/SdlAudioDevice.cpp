@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "Platform/AudioMixer.h"
 
@@ -11,7 +13,24 @@ namespace {
 constexpr std::int64_t bytesPerFrame = sizeof(float) * AudioMixer::outputChannels;
 }
 
+bool SdlAudioDevice::SoundOutputExists() {
+    // The sound libraries print their own complaints when they look for a card that is not there.
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    std::error_code ignored;
+    if (std::filesystem::exists("/dev/snd", ignored)) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    const std::filesystem::path folder(runtime);
+    return std::filesystem::exists(folder / "pulse" / "native", ignored) ||
+           std::filesystem::exists(folder / "pipewire-0", ignored);
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
+    if (!SoundOutputExists()) {
+        error = "no sound card (/dev/snd) and no sound server";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

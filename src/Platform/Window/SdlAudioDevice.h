@@ -16,6 +16,8 @@ class SdlAudioDevice final : public AudioDevice {
 public:
     /// Opens the default output at the mixer's rate in stereo; nullptr with error set when there is none.
     static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
+    /// A sound card or a sound server is there to try (SDL_AUDIODRIVER set counts as one).
+    static bool SoundOutputExists();
     ~SdlAudioDevice() override;
 
     void Advance(double realStep, AudioMixer& mixer) override;

@@ -1,0 +1,149 @@
+// The game in its window under a virtual display with software rendering: screenshots of a small
+// scene made for the test, checked for what they show, and the bench's frame figures.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+/// A PNG read back: pixels by (x, y) from the top-left, as the screen shows them.
+class Picture {
+public:
+    explicit Picture(const fs::path& path) {
+        int channels = 0;
+        pixels_.reset(stbi_load(path.c_str(), &width_, &height_, &channels, 3));
+    }
+    bool loaded() const { return pixels_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb At(int x, int y) const {
+        const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    /// Pixels in the rectangle for which the test holds.
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) count += test(At(x, y)) ? 1 : 0;
+        return count;
+    }
+
+private:
+    struct Free {
+        void operator()(unsigned char* p) const { stbi_image_free(p); }
+    };
+    std::unique_ptr<unsigned char, Free> pixels_;
+    int width_ = 0, height_ = 0;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::string err, out;
+
+    void SetUp() override {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+        char pattern[] = "/tmp/sniper-window-XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    /// Runs the game in a window on a 1280 x 720 virtual screen, drawn by the software renderer.
+    int Launch(const std::string& options) {
+        const std::string command = "cd '" + dir.string() +
+                                    "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" SNIPER_BINARY
+                                    "' --data-dir data --assets-root '" SNIPER_SOURCE_DIR "/assets' " +
+                                    options + " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        out = ReadFile(dir / "out.txt");
+        err = ReadFile(dir / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+bool Bluish(const Rgb& c) { return c.b > c.r + 40 && c.b > c.g; }
+bool Greenish(const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 40; }
+bool Reddish(const Rgb& c) { return c.r > 150 && c.g < 80 && c.b < 80; }
+bool Yellowish(const Rgb& c) { return c.r > 220 && c.g > 200 && c.b < 60; }
+bool White(const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
+TEST_F(ScreenshotTest, TheSceneShowsSkyGroundCubeAndInterface) {
+    ASSERT_EQ(Launch("--scene ScreenshotTest --screenshot shot.png"), 0) << err;
+    const Picture picture(dir / "shot.png");
+    ASSERT_TRUE(picture.loaded()) << err;
+    ASSERT_EQ(picture.width(), 1280);
+    ASSERT_EQ(picture.height(), 720);
+
+    // The camera looks level from 2 m up: the horizon runs across the middle.
+    for (int x : {300, 640, 1000}) {
+        EXPECT_TRUE(Bluish(picture.At(x, 150))) << "sky at " << x << ": " << picture.At(x, 150);
+        EXPECT_TRUE(Greenish(picture.At(x, 650))) << "ground at " << x << ": " << picture.At(x, 650);
+    }
+    // The gradient: the zenith colour is deeper than the horizon's.
+    EXPECT_LT(picture.At(640, 140).r, picture.At(640, 340).r - 30) << picture.At(640, 140) << picture.At(640, 340);
+    EXPECT_TRUE(Reddish(picture.At(620, 430))) << "cube: " << picture.At(620, 430);
+    EXPECT_TRUE(Greenish(picture.At(400, 430))) << "beside the cube: " << picture.At(400, 430);
+    // The image of the canvas sits in the top-left corner, 20 units in, 120 x 80.
+    EXPECT_TRUE(Yellowish(picture.At(30, 30))) << picture.At(30, 30);
+    EXPECT_TRUE(Yellowish(picture.At(130, 90))) << picture.At(130, 90);
+    EXPECT_TRUE(Bluish(picture.At(150, 110))) << "past the image: " << picture.At(150, 110);
+    // The label's white letters in the bottom-right corner.
+    EXPECT_GT(picture.Count(900, 650, 1270, 710, White), 100);
+}
+
+TEST_F(ScreenshotTest, TheFrameAfterTheScriptIsTaken) {
+    std::ofstream(dir / "paint.txt") << "frames 2\nset /Canvas/Corner Image.color 0.1 0.25 1\nset /Cube MeshRenderer.material.color 1 1 1\n";
+    ASSERT_EQ(Launch("--scene ScreenshotTest --script paint.txt --screenshot shot.png"), 0) << err;
+    const Picture picture(dir / "shot.png");
+    ASSERT_TRUE(picture.loaded()) << err;
+    const Rgb corner = picture.At(60, 60), cube = picture.At(620, 430);
+    EXPECT_TRUE(corner.b > 200 && corner.r < 80) << corner;
+    EXPECT_TRUE(cube.r > 150 && cube.g > 150 && cube.b > 150) << cube;
+}
+
+TEST_F(ScreenshotTest, BenchPrintsFrameFigures) {
+    ASSERT_EQ(Launch("--scene ScreenshotTest --bench-frames 5"), 0) << err;
+    std::smatch figures;
+    const std::regex line(R"(bench: scene ScreenshotTest, 1280 x 720, .*: 5 frames, ([0-9.]+) ms a frame \(simulation ([0-9.]+) ms, drawing ([0-9.]+) ms\), ([0-9]+) draw calls, ([0-9]+) triangles)");
+    ASSERT_TRUE(std::regex_search(out, figures, line)) << out << err;
+    EXPECT_GT(std::stod(figures[1]), 0);
+    // The sky, the ground and the cube, the image and the label: the meshes each one call, the
+    // interface in two (its plain rectangles, then the text's picture).
+    EXPECT_EQ(std::stoi(figures[4]), 5);
+    EXPECT_GE(std::stol(figures[5]), 200 + 12 + 1);
+}
+
+TEST_F(ScreenshotTest, ScreenshotOptionsNeedTheWindow) {
+    EXPECT_EQ(Launch("--headless --screenshot shot.png --script -"), 2);
+    EXPECT_NE(err.find("leave out --headless"), std::string::npos) << err;
+}
+
+} // namespace
