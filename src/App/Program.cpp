@@ -10,6 +10,7 @@
 #include "App/ScriptDriver.h"
 #include "App/WindowedRun.h"
 #include "Platform/Engine.h"
+#include "Platform/Generated/GeneratedContent.h"
 #include "Platform/Log.h"
 #include "Platform/Screen.h"
 
@@ -99,6 +100,7 @@ int Program::RunHeadless(const CommandLine& options) {
     }
     Platform::Log::SetVerbose(options.verbose);
     Platform::Engine engine(EngineOptions(options));
+    Platform::GeneratedContent::RegisterAll();  // the generated meshes, pictures and sounds, by name
     Platform::Screen::SetSize(Platform::Screen::headlessWidth, Platform::Screen::headlessHeight);
     int code = ScriptDriver::scriptEnded;
     if (options.scene) {

@@ -10,6 +10,7 @@
 #include "App/ScriptDriver.h"
 #include "Platform/Audio.h"
 #include "Platform/Device.h"
+#include "Platform/Generated/GeneratedContent.h"
 #include "Platform/Log.h"
 #include "Platform/Scene.h"
 #include "Platform/Screen.h"
@@ -77,6 +78,7 @@ bool WindowedRun::Open(std::string& error) {
 
 int WindowedRun::Run(const CommandLine& options, const Platform::Engine::Options& engineOptions) {
     Platform::Engine engine(engineOptions);
+    Platform::GeneratedContent::RegisterAll();  // the generated meshes, pictures and sounds, by name
     WindowedRun run(options, engine);
     std::string error;
     if (!run.Open(error)) {

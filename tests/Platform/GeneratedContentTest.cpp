@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "Platform/Animation.h"
 #include "Platform/Audio.h"
@@ -336,6 +337,26 @@ TEST_F(GeneratedContentTest, RegisteringTwiceKeepsOneSetAndASecondEngineReusesTh
     EXPECT_EQ(&GeneratedContent::RegisterAll(), content);
     EXPECT_EQ(content->meshNames().size(), meshes);
     EXPECT_GT(meshes, 150u);
+}
+
+TEST(GeneratedContentDiskTest, SynthesisedSoundsAreKeptInTheDataFolder) {
+    const fs::path folder = fs::temp_directory_path() / ("generated-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    {
+        Engine engine(Engine::Options{.assetRoot = std::string(SNIPER_SOURCE_DIR) + "/assets", .dataDir = folder.string()});
+        GeneratedContent::RegisterAll();
+        const auto clip = Audio::Current().KnownClip("Fire");
+        ASSERT_TRUE(clip);
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(folder / "generated")) {
+            ++files;
+            if (entry.path().filename().string().ends_with("-Fire.f32")) {
+                EXPECT_EQ(fs::file_size(entry.path()), clip->samples().size() * sizeof(float));
+            }
+        }
+        EXPECT_EQ(files, static_cast<int>(GeneratedContent::RegisterAll().soundNames().size() + 2));  // effects and two loops
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace

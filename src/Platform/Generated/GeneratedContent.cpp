@@ -1,6 +1,11 @@
 #include "Platform/Generated/GeneratedContent.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "Platform/Audio.h"
 #include "Platform/AudioClip.h"
@@ -59,6 +64,54 @@ ProcessCache<std::vector<float>>& SoundCache() {
 ProcessCache<TerrainField>& TerrainCache() {
     static ProcessCache<TerrainField> cache;
     return cache;
+}
+
+/// Where samples are kept on disk under the data folder: "generated/<hash>-<name>.f32"; empty
+/// without a data folder (tests). The hash covers the recipe and the palette: a retuned recipe misses.
+std::filesystem::path CacheFile(std::uint64_t hash, const std::string& name) {
+    const std::string& dataDir = Engine::Current().options().dataDir;
+    if (dataDir.empty()) return {};
+    char key[32];
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+    std::string fileName = name;
+    for (char& c : fileName)
+        if (c == '/') c = '_';
+    return std::filesystem::path(dataDir) / "generated" / (std::string(key) + "-" + fileName + ".f32");
+}
+
+std::optional<std::vector<float>> ReadSamples(const std::filesystem::path& file) {
+    std::error_code failed;
+    const auto bytes = std::filesystem::file_size(file, failed);
+    std::ifstream in(file, std::ios::binary);
+    if (failed || !in) return std::nullopt;
+    std::vector<float> samples(static_cast<std::size_t>(bytes) / sizeof(float));
+    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float))))
+        return std::nullopt;
+    return samples;
+}
+
+void WriteSamples(const std::filesystem::path& file, const std::vector<float>& samples) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    const std::filesystem::path partial = file.string() + ".part";  // renamed whole: never a torn file
+    std::ofstream out(partial, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    out.close();
+    if (out) std::filesystem::rename(partial, file, ignored);
+}
+
+/// Synthesised samples, made once per process and kept on disk, so a second start skips the work.
+std::shared_ptr<const std::vector<float>> CachedSamples(std::uint64_t hash, const std::string& name,
+                                                        const std::function<std::vector<float>()>& make) {
+    const std::filesystem::path file = CacheFile(hash, name);
+    auto samples = SoundCache().Get(hash, name, [&] {
+        if (!file.empty())
+            if (auto stored = ReadSamples(file)) return std::move(*stored);
+        return make();
+    });
+    std::error_code ignored;
+    if (!file.empty() && !std::filesystem::exists(file, ignored)) WriteSamples(file, *samples);
+    return samples;
 }
 
 std::vector<std::string> Paths(const Recipe& index, const char* key, std::string& error) {
@@ -256,7 +309,7 @@ void GeneratedContent::RegisterSounds(const std::string& path) {
         if (!sounds.Has(name)) sounds.Fail(name, "missing: every sound-manager effect needs a sound");
     for (const auto& name : sounds.Keys()) {
         const RecipeNode sound = sounds[name];
-        auto samples = SoundCache().Get(recipe->hash(), name, [&] { return SoundSynth::Render(sound, rate, RecipeRandom::SeedOf(name, seed)); });
+        auto samples = CachedSamples(recipe->hash(), name, [&] { return SoundSynth::Render(sound, rate, RecipeRandom::SeedOf(name, seed)); });
         soundNames_.push_back(name);
         Audio::Current().AddClip(AudioClip::FromSamples(name, rate, 1, *samples));
     }
@@ -273,7 +326,7 @@ void GeneratedContent::RegisterMusic(const std::string& path) {
     const RecipeNode tracks = root["tracks"];
     for (const auto& name : tracks.Keys()) {
         const RecipeNode track = tracks[name];
-        auto samples = SoundCache().Get(recipe->hash(), "music/" + name, [&] { return MusicSynth::Render(track, rate, RecipeRandom::SeedOf(name, seed)); });
+        auto samples = CachedSamples(recipe->hash(), "Music/" + name, [&] { return MusicSynth::Render(track, rate, RecipeRandom::SeedOf(name, seed)); });
         musicNames_.push_back(name);
         if (!samples->empty()) Audio::Current().AddClip(AudioClip::FromSamples(name, rate, 2, *samples));
     }
