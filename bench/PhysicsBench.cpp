@@ -37,7 +37,8 @@ struct HuntingGround {
     std::vector<Collider*> colliders;
     std::vector<Transform*> animals;   // moved every step, like path movers do (no Rigidbody)
     std::vector<Rigidbody*> crates;    // a few real bodies, nudged now and then
-    std::vector<Shot> rays;
+    std::vector<Shot> rays;    // from eye height, level or a little up or down
+    std::vector<Shot> aimed;   // from a raised hide at a point on the ground 30 to 300 m away
     std::mt19937 random{20240611};
 
     explicit HuntingGround(bool dynamicScenery = false) {
@@ -136,6 +137,10 @@ struct HuntingGround {
             const Vector3 origin = OnGround(Uniform(-400, 400), Uniform(-400, 400), 1.7f);
             const float yaw = Uniform(0, 2 * Mathf::PI), pitch = Uniform(-8, 3) * Mathf::Deg2Rad;
             rays.push_back({origin, {std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)}});
+            const Vector3 hide = OnGround(Uniform(-300, 300), Uniform(-300, 300), Uniform(4, 12));
+            const float bearing = Uniform(0, 2 * Mathf::PI), range = Uniform(30, 300);
+            const Vector3 target = OnGround(hide.x + std::sin(bearing) * range, hide.z + std::cos(bearing) * range, 0.8f);
+            aimed.push_back({hide, Normalized(target - hide)});
         }
     }
 
@@ -156,16 +161,17 @@ void BM_RaycastClosest(benchmark::State& state) {
     HuntingGround ground;
     ground.Settled();
     const float reach = static_cast<float>(state.range(0)) / 10;
+    const std::vector<Shot>& shots = state.range(1) ? ground.aimed : ground.rays;
     std::size_t next = 0, hits = 0;
     RaycastHit hit;
     for (auto _ : state) {
-        const Shot& ray = ground.rays[next++ % ground.rays.size()];
+        const Shot& ray = shots[next++ % shots.size()];
         hits += Physics::Raycast(ray.origin, ray.direction, hit, reach);
         benchmark::DoNotOptimize(hit);
     }
     state.counters["hit share"] = double(hits) / double(state.iterations());
 }
-BENCHMARK(BM_RaycastClosest)->Arg(25)->Arg(6000)->ArgName("decimetres");
+BENCHMARK(BM_RaycastClosest)->Args({25, 0})->Args({6000, 0})->Args({6000, 1})->ArgNames({"decimetres", "aimed"});
 
 /// The same closest ray found by asking every collider in turn: what the world's tree saves.
 void BM_RaycastEveryColliderInALoop(benchmark::State& state) {
