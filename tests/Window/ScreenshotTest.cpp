@@ -4,6 +4,7 @@
 
 #include <stb/stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,9 +78,11 @@ protected:
     }
 
     /// Runs the game in a window on a 1280 x 720 virtual screen, drawn by the software renderer.
+    /// Tests run side by side: each looks for a free display from a number of its own.
     int Launch(const std::string& options) {
-        const std::string command = "cd '" + dir.string() +
-                                    "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x720x24' '" SNIPER_BINARY
+        const std::string firstDisplay = std::to_string(100 + getpid() % 500);
+        const std::string command = "cd '" + dir.string() + "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n " +
+                                    firstDisplay + " -s '-screen 0 1280x720x24' '" SNIPER_BINARY
                                     "' --data-dir data --assets-root '" SNIPER_SOURCE_DIR "/assets' " +
                                     options + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
