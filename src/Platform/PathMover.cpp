@@ -170,13 +170,13 @@ bool PathMover::ArriveAt(int stop) {
 }
 
 bool PathMover::FinishPass() {
-    if (loopType == LoopType::None || StopCount() < 2) {
+    if (loopType == PathLoopType::None || StopCount() < 2) {
         moving_ = false;  // before the calls, so that they may start it again
         paused_ = false;
         Raise(endEvent, endText, endObject);
         return false;
     }
-    if (loopType == LoopType::PingPong) {
+    if (loopType == PathLoopType::PingPong) {
         direction_ = -direction_;
         return Raise(endEvent, endText, endObject);
     }

@@ -12,7 +12,7 @@ namespace Platform {
 class WaypointRoute;
 
 /// What a mover does when it reaches the end of its route.
-enum class LoopType {
+enum class PathLoopType {
     None,      ///< stops at the last point (of a closed route: back at the first)
     Loop,      ///< starts over: round again on a closed route, from the first point on an open one
     PingPong,  ///< turns back and runs the route the other way
@@ -39,7 +39,7 @@ public:
     float speed = 5;
     /// Starts moving by itself when the component starts.
     bool onStart = false;
-    LoopType loopType = LoopType::None;
+    PathLoopType loopType = PathLoopType::None;
     /// Turns the object to face the direction of travel.
     bool orientToPath = true;
     /// With orientToPath, turns only about the world's up axis (the object stays upright).
@@ -101,5 +101,5 @@ private:
 
 } // namespace Platform
 
-SNIPER_ENUM_NAMES(Platform::LoopType, {"None", Platform::LoopType::None}, {"Loop", Platform::LoopType::Loop},
-                  {"PingPong", Platform::LoopType::PingPong});
+SNIPER_ENUM_NAMES(Platform::PathLoopType, {"None", Platform::PathLoopType::None}, {"Loop", Platform::PathLoopType::Loop},
+                  {"PingPong", Platform::PathLoopType::PingPong});

@@ -245,7 +245,7 @@ TEST_F(PathMoverTest, ASpeedChangeTakesEffectAtOnce) {
 struct LoopCase {
     const char* name;
     bool closed;
-    LoopType loopType;
+    PathLoopType loopType;
     double seconds;      // at speed 4 round the square: one second per side
     Vector3 position;
     const char* calls;   // waypoint events record their index, the end event "!"
@@ -264,18 +264,18 @@ TEST_P(PathMoverLoopTest, RunsTheRouteAsItsLoopTypeSays) {
     Run(c.seconds);
     EXPECT_NEAR_VEC(mover->transform().position(), c.position);
     EXPECT_EQ(recorder->calls, c.calls);
-    EXPECT_EQ(mover->isMoving(), c.loopType != LoopType::None);
+    EXPECT_EQ(mover->isMoving(), c.loopType != PathLoopType::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Loops, PathMoverLoopTest,
-    ::testing::Values(LoopCase{"OpenStopsAtTheLastPoint", false, LoopType::None, 10, {4, 0, 0}, "0123!"},
-                      LoopCase{"ClosedStopsBackAtTheFirst", true, LoopType::None, 10, {0, 0, 0}, "01230!"},
-                      LoopCase{"ClosedRunsTheClosingStretch", true, LoopType::Loop, 3.5, {2, 0, 0}, "0123"},
-                      LoopCase{"ClosedGoesRoundAgain", true, LoopType::Loop, 5.5, {2, 0, 4}, "01230!1"},
-                      LoopCase{"OpenJumpsBackToTheFirst", false, LoopType::Loop, 3.5, {0, 0, 2}, "0123!0"},
-                      LoopCase{"PingPongTurnsAtTheLast", false, LoopType::PingPong, 4.5, {2, 0, 4}, "0123!2"},
-                      LoopCase{"PingPongTurnsAtTheFirst", false, LoopType::PingPong, 7.5, {2, 0, 4},
+    ::testing::Values(LoopCase{"OpenStopsAtTheLastPoint", false, PathLoopType::None, 10, {4, 0, 0}, "0123!"},
+                      LoopCase{"ClosedStopsBackAtTheFirst", true, PathLoopType::None, 10, {0, 0, 0}, "01230!"},
+                      LoopCase{"ClosedRunsTheClosingStretch", true, PathLoopType::Loop, 3.5, {2, 0, 0}, "0123"},
+                      LoopCase{"ClosedGoesRoundAgain", true, PathLoopType::Loop, 5.5, {2, 0, 4}, "01230!1"},
+                      LoopCase{"OpenJumpsBackToTheFirst", false, PathLoopType::Loop, 3.5, {0, 0, 2}, "0123!0"},
+                      LoopCase{"PingPongTurnsAtTheLast", false, PathLoopType::PingPong, 4.5, {2, 0, 4}, "0123!2"},
+                      LoopCase{"PingPongTurnsAtTheFirst", false, PathLoopType::PingPong, 7.5, {2, 0, 4},
                                "0123!210!1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -351,7 +351,7 @@ TEST_F(PathMoverTest, AMoverWithoutRoutePointsDoesNotMove) {
 
     // A single point is reached at once and ends the route, whatever the loop type.
     mover->route = MakeRoute({{1, 2, 3}}, true);
-    mover->loopType = LoopType::Loop;
+    mover->loopType = PathLoopType::Loop;
     mover->endEvent = CallRecorder("Mark");
     mover->StartMove();
     Run(1);
