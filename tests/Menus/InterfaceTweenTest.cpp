@@ -78,7 +78,6 @@ protected:
         element->SetActive(true);
         return tween;
     }
-    GameObject* Child(const char* name) { return GameObject::Create(name, &element->transform()); }
     Vector2 Position() const { return rect->anchoredPosition; }
     float Scale() const { return element->transform().localScale().x; }
     static void NoSlide(TweenManager& t) { t.isPosition = false; }
