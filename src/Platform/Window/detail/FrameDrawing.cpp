@@ -129,8 +129,10 @@ void FrameDrawing::DrawCamera(const Camera& camera, DrawCounters& counters) {
     case CameraClearFlags::Nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
+    // The sky after the opaque meshes, at the far plane: only the pixels they left are worked out.
+    meshes_.DrawOpaque(contents_, view, lighting_, *resources_, terrains_, counters);
     if (sky) sky_.Draw(*sky, view, lighting_, counters);
-    meshes_.Draw(contents_, view, lighting_, *resources_, terrains_, counters);
+    meshes_.DrawTransparent(view, lighting_, counters);
     effects_.Draw(contents_, view, *resources_, counters);
 }
 

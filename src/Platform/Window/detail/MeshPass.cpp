@@ -206,26 +206,33 @@ void MeshPass::DrawRange(std::size_t first, std::size_t last, DrawCounters& coun
     }
 }
 
-void MeshPass::Draw(const SceneContents& contents, const CameraView& view, const Lighting& lighting,
-                    GpuResources& resources, TerrainMeshes& terrains, DrawCounters& counters) {
+void MeshPass::DrawOpaque(const SceneContents& contents, const CameraView& view, const Lighting& lighting,
+                          GpuResources& resources, TerrainMeshes& terrains, DrawCounters& counters) {
     Gather(contents, view, resources, terrains);
     if (opaque_.empty() && transparent_.empty()) return;
     Upload();
+    if (opaque_.empty()) return;
     SetUniforms(view, lighting);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawRange(0, opaque_.size(), counters);
-    if (!transparent_.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        // One by one, far to near: neighbours in the order only share a draw when they share everything.
-        DrawRange(opaque_.size(), opaque_.size() + transparent_.size(), counters);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
+    glBindVertexArray(0);
+}
+
+void MeshPass::DrawTransparent(const CameraView& view, const Lighting& lighting, DrawCounters& counters) {
+    if (transparent_.empty()) return;
+    SetUniforms(view, lighting);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Far to near: neighbours in the order only share a draw when they share everything.
+    DrawRange(opaque_.size(), opaque_.size() + transparent_.size(), counters);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 

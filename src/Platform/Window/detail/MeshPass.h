@@ -20,8 +20,11 @@ class MeshPass {
 public:
     /// instanceBuffer is the stream every mesh's vertex array reads its instances from.
     bool Build(GLuint instanceBuffer, std::string& error);
-    void Draw(const SceneContents& contents, const CameraView& view, const Lighting& lighting,
-              GpuResources& resources, TerrainMeshes& terrains, DrawCounters& counters);
+    /// Gathers the camera's meshes and draws the opaque ones.
+    void DrawOpaque(const SceneContents& contents, const CameraView& view, const Lighting& lighting,
+                    GpuResources& resources, TerrainMeshes& terrains, DrawCounters& counters);
+    /// Draws the transparent ones gathered by DrawOpaque, far to near (after the sky).
+    void DrawTransparent(const CameraView& view, const Lighting& lighting, DrawCounters& counters);
 
     /// Below this many pixels across on screen a mesh is not drawn.
     static constexpr float smallestPixels = 1.5f;

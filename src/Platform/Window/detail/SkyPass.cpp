@@ -32,11 +32,20 @@ uniform float uCloudiness;
 uniform vec3 uCloudColor;
 uniform float uStars;
 uniform float uExposure;
-uniform float uRotation;
+uniform vec2 uRotation;  // cos and sin of the turn
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Hash3(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
+// Hashes without sines: cheap on a software renderer too.
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float Hash3(vec3 p) {
+    p = fract(p * 0.1031);
+    p += dot(p, p.zyx + 31.32);
+    return fract((p.x + p.y) * p.z);
+}
 float Noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     vec2 u = f * f * (3.0 - 2.0 * f);
@@ -50,18 +59,21 @@ float Clouds(vec2 p) {
 
 void main() {
     vec3 direction = normalize(uForward + vScreen.x * uRight + vScreen.y * uUp);
-    float c = cos(uRotation), s = sin(uRotation);
+    float c = uRotation.x, s = uRotation.y;
     vec3 turned = vec3(c * direction.x - s * direction.z, direction.y, s * direction.x + c * direction.z);
     float h = direction.y;
     vec3 color = h >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.6))
                           : mix(uHorizon, uGround, pow(clamp(-h * 4.0, 0.0, 1.0), 0.5));
     float cover = 0.0;
-    if (h > 0.0) {
+    // Clouds and stars only above the horizon, and only when the sky has them.
+    if (h > 0.0 && uCloudiness > 0.001) {
         vec2 plane = turned.xz / (h + 0.08);
         float n = Clouds(plane * 1.2);
         cover = smoothstep(1.0 - uCloudiness - 0.05, 1.15 - uCloudiness * 0.6, n) * smoothstep(0.0, 0.12, h);
-        float cell = Hash3(floor(turned * 280.0));
-        float star = step(0.9975, cell) * (0.5 + 0.5 * Hash3(floor(turned * 280.0) + 3.1));
+    }
+    if (h > 0.0 && uStars > 0.001) {
+        vec3 cell = floor(turned * 280.0);
+        float star = step(0.9975, Hash3(cell)) * (0.5 + 0.5 * Hash3(cell + 3.1));
         color += vec3(star * uStars * (1.0 - cover) * smoothstep(0.0, 0.2, h));
     }
     float toSun = dot(direction, uSunDirection);
@@ -122,8 +134,9 @@ void SkyPass::Draw(const SkyMaterial& sky, const CameraView& view, const Lightin
     glUniform1f(cloudiness_, Mathf::Clamp01(sky.cloudiness));
     glUniform1f(stars_, Mathf::Clamp01(sky.stars));
     glUniform1f(exposure_, sky.exposure);
-    glUniform1f(rotation_, sky.rotation * Mathf::Deg2Rad);
-    glDisable(GL_DEPTH_TEST);
+    const float turn = sky.rotation * Mathf::Deg2Rad;
+    glUniform2f(rotation_, std::cos(turn), std::sin(turn));
+    glEnable(GL_DEPTH_TEST);  // LEQUAL at the far plane: behind everything drawn
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glBindVertexArray(emptyArray_);
