@@ -13,11 +13,14 @@ namespace Platform {
 
 FrameRenderer::FrameRenderer() : drawing_(std::make_unique<detail::FrameDrawing>()) {}
 
-FrameRenderer::~FrameRenderer() = default;
+FrameRenderer::~FrameRenderer() {
+    if (current_ == this) current_ = nullptr;
+}
 
 std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::string& error) {
     std::unique_ptr<FrameRenderer> renderer(new FrameRenderer());
     if (!renderer->drawing_->Build(error)) return nullptr;
+    current_ = renderer.get();
     return renderer;
 }
 

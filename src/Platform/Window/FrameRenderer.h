@@ -21,6 +21,8 @@ public:
     /// Builds the shaders; nullptr with error set when the graphics card cannot.
     static std::unique_ptr<FrameRenderer> Create(std::string& error);
     ~FrameRenderer() override;
+    /// The renderer drawing the window, or nullptr (headless runs draw nothing).
+    static FrameRenderer* Current() { return current_; }
 
     void Render() override;
 
@@ -50,6 +52,7 @@ private:
     bool errorsChecked_ = false;
     std::vector<std::uint8_t> capture_;
     int captureWidth_ = 0, captureHeight_ = 0;
+    static inline FrameRenderer* current_ = nullptr;
 };
 
 } // namespace Platform
