@@ -114,12 +114,7 @@ void MeshPass::Gather(const SceneContents& contents, const CameraView& view, Gpu
                       TerrainMeshes& terrains) {
     opaque_.clear();
     transparent_.clear();
-    detailDistance_ = treeDistance_ = 0;
     for (const TerrainItem& terrain : contents.terrains) {
-        if (terrain.settings) {
-            detailDistance_ = std::max(detailDistance_, terrain.settings->detailObjectDistance);
-            treeDistance_ = std::max(treeDistance_, terrain.settings->treeDistance);
-        }
         if (!view.DrawsLayer(terrain.object->layer())) continue;
         const GpuMesh* mesh = terrains.MeshOf(terrain, resources);
         if (!mesh) continue;
@@ -139,10 +134,13 @@ void MeshPass::Gather(const SceneContents& contents, const CameraView& view, Gpu
         const float radius = mesh->radius * MaxScale(model);
         if (!view.SeesSphere(centre, radius)) continue;
         const float distance = glm::length(centre - view.position);
-        // Too small to see, or beyond the terrain's distances for small detail (grass) and trees.
+        // Too small to see; or, placed under a terrain, beyond its distances for small detail
+        // (grass, under a metre) and for trees.
         if (distance > radius && radius * view.pixelsPerUnitAtOne < smallestPixels * distance * 0.5f) continue;
-        if (detailDistance_ > 0 && radius < 1.0f && distance > detailDistance_) continue;
-        if (treeDistance_ > 0 && distance > treeDistance_) continue;
+        if (const TerrainSettings* terrain = item.terrain) {
+            if (!terrain->drawTreesAndFoliage) continue;
+            if (distance > (radius < detailRadius ? terrain->detailObjectDistance : terrain->treeDistance)) continue;
+        }
         const Material& material = item.renderer->material;
         const Item drawn{mesh, resources.TextureNamed(material.texture), distance, {model, material.color}};
         if (material.transparent || material.color.a < 0.999f) transparent_.push_back(drawn);

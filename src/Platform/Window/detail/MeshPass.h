@@ -13,8 +13,8 @@ namespace Platform::detail {
 
 class SceneContents;
 
-/// Draws the meshes (mesh renderers and terrains) of one camera: culled against the view and by
-/// their size on screen, the opaque ones grouped by mesh and picture into instanced draws, then the
+/// Draws the meshes (mesh renderers and terrains) of one camera: culled against the view, by their
+/// size on screen, and under a terrain by its detail and tree distances; the opaque ones grouped by mesh and picture into instanced draws, then the
 /// transparent ones from far to near.
 class MeshPass {
 public:
@@ -28,6 +28,8 @@ public:
 
     /// Below this many pixels across on screen a mesh is not drawn.
     static constexpr float smallestPixels = 1.5f;
+    /// Meshes under a terrain smaller than this (bounding radius, metres) are its detail objects.
+    static constexpr float detailRadius = 1.0f;
 
 private:
     struct Item {
@@ -47,8 +49,6 @@ private:
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> opaque_, transparent_;
     std::vector<MeshInstance> instances_;
-    // Distance limits a terrain's settings put on its detail objects and trees, for this frame.
-    float detailDistance_ = 0, treeDistance_ = 0;
 
     GLint viewProjection_ = -1, cameraPosition_ = -1, sunDirection_ = -1, sunColor_ = -1, ambient_ = -1,
           fogMode_ = -1, fogColor_ = -1, fogParameters_ = -1, lightCount_ = -1, lightPosition_ = -1,

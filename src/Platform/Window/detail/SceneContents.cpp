@@ -38,19 +38,19 @@ void SceneContents::Collect() {
     lights.clear();
     canvases.clear();
     if (Scene* active = SceneManager::ActiveScene())
-        for (GameObject* root : active->roots()) Visit(*root, false);
-    for (GameObject* root : SceneManager::PersistentScene().roots()) Visit(*root, false);
+        for (GameObject* root : active->roots()) Visit(*root, false, nullptr);
+    for (GameObject* root : SceneManager::PersistentScene().roots()) Visit(*root, false, nullptr);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->EffectiveSortingOrder() < b->EffectiveSortingOrder();
     });
 }
 
-void SceneContents::Visit(GameObject& object, bool underCanvas) {
+void SceneContents::Visit(GameObject& object, bool underCanvas, const TerrainSettings* terrain) {
     if (!object.activeInHierarchy()) return;
     const MeshRenderer* meshRenderer = nullptr;
     const MeshFilter* meshFilter = nullptr;
-    TerrainItem terrain{&object};
+    TerrainItem ground{&object};
     for (const auto& owned : object.components()) {
         Component& component = *owned;
         if (Is<MeshRenderer>(component)) {
@@ -61,7 +61,7 @@ void SceneContents::Visit(GameObject& object, bool underCanvas) {
             continue;
         } else if (Is<SkinnedMeshRenderer>(component)) {
             const auto& skinned = static_cast<const SkinnedMeshRenderer&>(component);
-            meshes.push_back({&skinned, skinned.mesh, &object.transform(), object.layer()});
+            meshes.push_back({&skinned, skinned.mesh, &object.transform(), object.layer(), terrain});
         } else if (Is<Camera>(component)) {
             cameras.push_back(static_cast<Camera*>(&component));
         } else if (Is<LineRenderer>(component)) {
@@ -73,9 +73,9 @@ void SceneContents::Visit(GameObject& object, bool underCanvas) {
         } else if (Is<Light>(component)) {
             lights.push_back(static_cast<Light*>(&component));
         } else if (Is<TerrainSettings>(component)) {
-            terrain.settings = static_cast<const TerrainSettings*>(&component);
+            ground.settings = static_cast<const TerrainSettings*>(&component);
         } else if (Is<TerrainCollider>(component)) {
-            terrain.collider = static_cast<const TerrainCollider*>(&component);
+            ground.collider = static_cast<const TerrainCollider*>(&component);
         } else if (Is<Canvas>(component)) {
             auto* canvas = static_cast<Canvas*>(&component);
             if (!underCanvas || canvas->overrideSorting) canvases.push_back(canvas);
@@ -83,9 +83,10 @@ void SceneContents::Visit(GameObject& object, bool underCanvas) {
         }
     }
     if (meshRenderer && meshFilter && !meshFilter->mesh.empty())
-        meshes.push_back({meshRenderer, meshFilter->mesh, &object.transform(), object.layer()});
-    if (terrain.settings || terrain.collider) terrains.push_back(terrain);
-    for (Transform* child : object.transform().children()) Visit(child->gameObject(), underCanvas);
+        meshes.push_back({meshRenderer, meshFilter->mesh, &object.transform(), object.layer(), terrain});
+    if (ground.settings || ground.collider) terrains.push_back(ground);
+    if (ground.settings) terrain = ground.settings;
+    for (Transform* child : object.transform().children()) Visit(child->gameObject(), underCanvas, terrain);
 }
 
 } // namespace Platform::detail

@@ -24,6 +24,8 @@ struct MeshItem {
     std::string_view mesh;
     const Transform* transform = nullptr;
     int layer = 0;
+    /// The terrain it stands under in the hierarchy (its trees and grass), whose distances cull it.
+    const TerrainSettings* terrain = nullptr;
 };
 
 /// A terrain: its drawing settings, its height field, or both (on the same object).
@@ -51,7 +53,7 @@ public:
     std::vector<Canvas*> canvases;
 
 private:
-    void Visit(GameObject& object, bool underCanvas);
+    void Visit(GameObject& object, bool underCanvas, const TerrainSettings* terrain);
 };
 
 } // namespace Platform::detail
