@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "Platform/Canvas.h"
+#include "Platform/CanvasGroup.h"
+#include "Platform/Selectable.h"
+#include "Platform/Time.h"
 #include "Platform/GameObject.h"
 #include "Platform/Image.h"
 #include "Platform/RectTransform.h"
@@ -148,11 +151,47 @@ void InterfacePass::Add(const Quad& quad, bool clipped, const Rect& clip) {
     commands_.push_back({quad.texture, clipped, clip, first, 6});
 }
 
+Color InterfacePass::ColorOf(const Graphic& graphic) {
+    const Selectable* selectable = graphic.tintedBy();
+    Color tint{};
+    if (selectable) {
+        const Color target = selectable->CurrentTint();
+        const auto [entry, fresh] = fades_.try_emplace(&graphic);
+        Fade& fade = entry->second;
+        if (fresh) fade.from = fade.to = fade.shown = target;  // a graphic first drawn shows its state at once
+        if (!(fade.to == target)) {
+            fade.from = fade.shown;
+            fade.to = target;
+            fade.elapsed = 0;
+        }
+        fade.seen = true;
+        const float duration = selectable->colors.fadeDuration;
+        fade.elapsed += Time::unscaledDeltaTime();
+        const float t = duration > 0 ? Mathf::Clamp01(fade.elapsed / duration) : 1.0f;
+        fade.shown = {Mathf::Lerp(fade.from.r, fade.to.r, t), Mathf::Lerp(fade.from.g, fade.to.g, t),
+                      Mathf::Lerp(fade.from.b, fade.to.b, t), Mathf::Lerp(fade.from.a, fade.to.a, t)};
+        tint = fade.shown;
+    }
+    const Color& own = graphic.color;
+    return {own.r * tint.r, own.g * tint.g, own.b * tint.b,
+            own.a * tint.a * CanvasGroup::AlphaAt(graphic.gameObject())};
+}
+
+void InterfacePass::SweepFades() {
+    for (auto it = fades_.begin(); it != fades_.end();) {
+        if (!it->second.seen) {
+            it = fades_.erase(it);
+        } else {
+            (it++)->second.seen = false;
+        }
+    }
+}
+
 void InterfacePass::AddImage(const Image& image, const Rect& rect, bool clipped, const Rect& clip,
                              GpuResources& resources) {
     Quad quad;
     quad.rect = rect;
-    quad.color = image.DrawColor();
+    quad.color = ColorOf(image);
     const std::string& sprite = image.DrawSprite();
     quad.texture = sprite.empty() ? white_ : resources.TextureNamed(sprite);
     const Vector2 pictureSize = sprite.empty() ? Vector2{1, 1} : resources.TextureSize(sprite);
@@ -214,7 +253,7 @@ void InterfacePass::AddText(const Text& text, const Rect& rect, float pixelsPerU
     quad.rect = {std::round(x), std::round(y), w, h};
     quad.uvMin = {0, 1};  // the picture's rows run from the top
     quad.uvMax = {1, 0};
-    quad.color = text.DrawColor();
+    quad.color = ColorOf(text);
     quad.texture = picture->texture;
     Add(quad, clipped, clip);
 }
@@ -318,6 +357,7 @@ void InterfacePass::Draw(const SceneContents& contents, std::string_view helpTex
     if (!helpText.empty()) AddHelp(helpText);
     Flush(counters);
     text_.Sweep();
+    SweepFades();
 }
 
 } // namespace Platform::detail

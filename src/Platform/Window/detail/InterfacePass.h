@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/Math.h"
@@ -15,6 +16,7 @@
 namespace Platform {
 class Canvas;
 class GameObject;
+class Graphic;
 class Image;
 class Text;
 }
@@ -69,6 +71,18 @@ private:
     void AddHelp(std::string_view helpText);
     void Add(const Quad& quad, bool clipped, const Rect& clip);
     void Flush(DrawCounters& counters);
+    /// The graphic's draw colour, with the tint of its button or slider blending into a new
+    /// state's over the colours' fadeDuration of real time.
+    Color ColorOf(const Graphic& graphic);
+    /// Forgets the fades of graphics not drawn this frame.
+    void SweepFades();
+
+    struct Fade {
+        Color from, to, shown;
+        float elapsed = 0;
+        bool seen = false;
+    };
+    std::unordered_map<const Graphic*, Fade> fades_;
 
     GlProgram program_;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
