@@ -92,6 +92,8 @@ bool Window::closed() const { return native_->closed; }
 void Window::Present() {
     const auto start = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(native_->window);
+    // A hidden window shows nothing and its swap does not wait: rest instead of spinning.
+    if (SDL_GetWindowFlags(native_->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) SDL_Delay(16);
     if (native_->renderer)
         native_->renderer->AddPresentSeconds(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
