@@ -114,6 +114,11 @@ TEST_F(ScreenshotTest, TheSceneShowsSkyGroundCubeAndInterface) {
     EXPECT_LT(picture.At(640, 140).r, picture.At(640, 340).r - 30) << picture.At(640, 140) << picture.At(640, 340);
     EXPECT_TRUE(Reddish(picture.At(620, 430))) << "cube: " << picture.At(620, 430);
     EXPECT_TRUE(Greenish(picture.At(400, 430))) << "beside the cube: " << picture.At(400, 430);
+    // The terrain's hill stands over the horizon on the left; the laser line crosses the sky.
+    const Rgb hill = picture.At(226, 300);
+    EXPECT_TRUE(!Bluish(hill) && hill.g >= hill.b + 30) << "hill: " << hill;
+    EXPECT_TRUE(Bluish(picture.At(600, 300))) << "beside the hill: " << picture.At(600, 300);
+    EXPECT_GT(picture.Count(790, 262, 830, 302, Reddish), 20);
     // The image of the canvas sits in the top-left corner, 20 units in, 120 x 80.
     EXPECT_TRUE(Yellowish(picture.At(30, 30))) << picture.At(30, 30);
     EXPECT_TRUE(Yellowish(picture.At(130, 90))) << picture.At(130, 90);
@@ -138,10 +143,10 @@ TEST_F(ScreenshotTest, BenchPrintsFrameFigures) {
     const std::regex line(R"(bench: scene ScreenshotTest, 1280 x 720, .*: 5 frames, ([0-9.]+) ms a frame \(simulation ([0-9.]+) ms, drawing ([0-9.]+) ms\), ([0-9]+) draw calls, ([0-9]+) triangles)");
     ASSERT_TRUE(std::regex_search(out, figures, line)) << out << err;
     EXPECT_GT(std::stod(figures[1]), 0);
-    // The sky, the ground and the cube, the image and the label: the meshes each one call, the
-    // interface in two (its plain rectangles, then the text's picture).
-    EXPECT_EQ(std::stoi(figures[4]), 5);
-    EXPECT_GE(std::stol(figures[5]), 200 + 12 + 1);
+    // The ground, the cube and the hill one call each, the sky, the laser, and the interface in two
+    // (its plain rectangles, then the text's picture).
+    EXPECT_EQ(std::stoi(figures[4]), 7);
+    EXPECT_GE(std::stol(figures[5]), 200 + 12 + 1 + 2 + 8 * 8 * 2);
 }
 
 TEST_F(ScreenshotTest, ScreenshotOptionsNeedTheWindow) {
