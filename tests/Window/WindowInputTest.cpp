@@ -167,6 +167,25 @@ TEST_F(WindowInputTest, KeysHoldTheKitsButtons) {
         EXPECT_TRUE(TouchControls::GetButtonUp(button)) << button;
         EXPECT_FALSE(TouchControls::GetButton(button)) << button;
     }
+    // The gamepad's right trigger holds Fire past half way and lets go near the bottom.
+    auto trigger = [](Sint16 value) {
+        SDL_Event event{};
+        event.caxis.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        event.caxis.value = value;
+        return event;
+    };
+    Push(trigger(30000));
+    Frame();
+    EXPECT_TRUE(TouchControls::GetButton("Fire"));
+    EXPECT_NEAR(TouchControls::GetAxis("Xbox R Trigger"), 30000.0f / 32767, 1e-4);
+    Push(trigger(14000));  // between the marks: still held
+    Frame();
+    EXPECT_TRUE(TouchControls::GetButton("Fire"));
+    Push(trigger(0));
+    Frame();
+    EXPECT_FALSE(TouchControls::GetButton("Fire"));
+
     Push(Key(SDL_KEYDOWN, SDLK_F1));
     Frame();
     EXPECT_TRUE(renderer->helpShown());
