@@ -242,6 +242,7 @@ void InterfacePass::AddText(const Text& text, const Rect& rect, float pixelsPerU
     look.style = static_cast<int>(text.fontStyle);
     look.wrapWidth = rect.width >= 1 ? static_cast<int>(std::ceil(rect.width)) : 0;
     look.align = column;
+    look.lineSpacing = text.lineSpacing;
     look.font = text.font;
     const TextCache::Picture* picture = text_.Render(&text, text.text, look);
     if (!picture) return;

@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <filesystem>
 
 #include "Platform/AssetPaths.h"
@@ -41,7 +43,7 @@ bool TextCache::Open(std::string& error) {
 
 bool TextCache::Entry::Matches(std::string_view words, const Look& look) const {
     return text == words && pixelSize == look.pixelSize && style == look.style && wrapWidth == look.wrapWidth &&
-           align == look.align && font == look.font;
+           align == look.align && lineSpacing == look.lineSpacing && font == look.font;
 }
 
 std::string TextCache::FontPath(std::string_view name, bool bold) const {
@@ -64,17 +66,76 @@ TTF_Font* TextCache::Font(std::string_view name, bool bold, int pixelSize) {
     return font;
 }
 
+namespace {
+
+/// The text's lines: broken at line ends, and between words where a line would pass width pixels
+/// (0: no width). A word longer than the width stands on a line of its own.
+std::vector<std::string> Lines(TTF_Font* font, const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string paragraph = text.substr(start, end - start);
+        std::string line;
+        std::size_t at = 0;
+        while (at <= paragraph.size()) {
+            const std::size_t space = std::min(paragraph.find(' ', at), paragraph.size());
+            const std::string word = paragraph.substr(at, space - at);
+            const std::string longer = line.empty() ? word : line + " " + word;
+            int w = 0, h = 0;
+            TTF_SizeUTF8(font, longer.c_str(), &w, &h);
+            if (width > 0 && w > width && !line.empty()) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+            at = space + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+SDL_Surface* TextCache::DrawLines(TTF_Font* font, const Entry& entry) {
+    const std::vector<std::string> lines = Lines(font, entry.text, entry.wrapWidth);
+    const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * entry.lineSpacing)));
+    std::vector<int> widths;
+    int width = 1;
+    for (const std::string& line : lines) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        widths.push_back(w);
+        width = std::max(width, w);
+    }
+    const int height = skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font);
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!page) return nullptr;
+    SDL_FillRect(page, nullptr, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!drawn) continue;
+        // Lines set apart are copied as they are; lines drawn closer than the font's spacing overlap and blend.
+        SDL_SetSurfaceBlendMode(drawn, entry.lineSpacing >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const int x = entry.align == 1 ? (width - widths[i]) / 2 : entry.align == 2 ? width - widths[i] : 0;
+        SDL_Rect to{x, skip * static_cast<int>(i), drawn->w, drawn->h};
+        SDL_BlitSurface(drawn, nullptr, page, &to);
+        SDL_FreeSurface(drawn);
+    }
+    return page;
+}
+
 bool TextCache::Draw(Entry& entry) {
     // Bold has a face of its own; italic is slanted by the library.
     const bool bold = entry.style == 1 || entry.style == 3, italic = entry.style == 2 || entry.style == 3;
     TTF_Font* font = Font(entry.font, bold, std::clamp(entry.pixelSize, 1, 512));
     if (!font) return false;
     TTF_SetFontStyle(font, italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
-    TTF_SetFontWrappedAlign(font, entry.align == 1   ? TTF_WRAPPED_ALIGN_CENTER
-                                  : entry.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                     : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(std::max(0, entry.wrapWidth)));
+    SDL_Surface* drawn = DrawLines(font, entry);
     if (!drawn) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(drawn);
@@ -106,6 +167,7 @@ const TextCache::Picture* TextCache::Render(const void* owner, std::string_view 
         entry.style = look.style;
         entry.wrapWidth = look.wrapWidth;
         entry.align = look.align;
+        entry.lineSpacing = look.lineSpacing;
         entry.font = look.font;
         if (!Draw(entry)) {
             entry.picture.width = entry.picture.height = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace Platform::detail {
 
@@ -29,6 +30,8 @@ public:
         int style = 0;
         int wrapWidth = 0;
         int align = 0;
+        /// Distance between lines, in lines.
+        float lineSpacing = 1;
         std::string_view font;
     };
 
@@ -52,6 +55,7 @@ private:
     struct Entry {
         std::string text;
         int pixelSize = 0, style = 0, wrapWidth = 0, align = 0;
+        float lineSpacing = 1;
         std::string font;
         Picture picture;
         std::uint64_t lastFrame = 0;
@@ -60,6 +64,9 @@ private:
     TTF_Font* Font(std::string_view name, bool bold, int pixelSize);
     std::string FontPath(std::string_view name, bool bold) const;
     bool Draw(Entry& entry);
+    /// The text's lines (words wrapped at the width, line ends kept), each drawn, aligned and set
+    /// lineSpacing of the font's lines apart.
+    static SDL_Surface* DrawLines(TTF_Font* font, const Entry& entry);
 
     bool opened_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*, std::less<>> fonts_;
