@@ -12,24 +12,13 @@
 #include <filesystem>
 #include <string>
 
+#include "Support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        if (!root.empty()) fs::remove_all(root, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    fs::path root;
-};
+using BenchFolder = TestSupport::TempFolder;
 
 // About thirty keys, like a player's progress: stars per level, money, settings, the chosen gear.
 nlohmann::json Progress() {

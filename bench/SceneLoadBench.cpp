@@ -17,6 +17,8 @@
 #include <fstream>
 #include <string>
 
+#include "Support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,25 +55,7 @@ public:
 };
 SNIPER_COMPONENT(BenchLook);
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "scene-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        if (!root.empty()) fs::remove_all(root, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    void Write(const std::string& relative, const std::string& text) const {
-        const fs::path file = root / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    fs::path root;
-};
+using BenchFolder = TestSupport::TempFolder;
 
 /// One object with the three components; refPath is what its references point at.
 std::string ObjectJson(const std::string& name, int index, const std::string& refPath, const std::string& children) {

@@ -298,12 +298,17 @@ Tween Tweens::Shake(const Object& target, std::function<Vector2()> getter, std::
                      vibrato, randomness, fadeOut, true);
 }
 
-Tween Tweens::PunchPosition(Transform& transform, const Vector3& punch, float duration, int vibrato,
-                            float elasticity) {
+Tween Tweens::Punch(Transform& transform, bool scale, const Vector3& punch, float duration, int vibrato,
+                   float elasticity) {
     Transform* t = &transform;
     auto driver = std::make_unique<PunchDriver>();
-    driver->getter = [t] { return t->localPosition(); };
-    driver->setter = [t](Vector3 v) { t->SetLocalPosition(v); };
+    if (scale) {
+        driver->getter = [t] { return t->localScale(); };
+        driver->setter = [t](Vector3 v) { t->SetLocalScale(v); };
+    } else {
+        driver->getter = [t] { return t->localPosition(); };
+        driver->setter = [t](Vector3 v) { t->SetLocalPosition(v); };
+    }
     driver->punch = punch;
     driver->swings = static_cast<float>(std::max(1, vibrato));
     driver->elasticity = Mathf::Clamp01(elasticity);
@@ -312,17 +317,13 @@ Tween Tweens::PunchPosition(Transform& transform, const Vector3& punch, float du
     return Handle(state);
 }
 
+Tween Tweens::PunchPosition(Transform& transform, const Vector3& punch, float duration, int vibrato,
+                            float elasticity) {
+    return Punch(transform, false, punch, duration, vibrato, elasticity);
+}
+
 Tween Tweens::PunchScale(Transform& transform, const Vector3& punch, float duration, int vibrato, float elasticity) {
-    Transform* t = &transform;
-    auto driver = std::make_unique<PunchDriver>();
-    driver->getter = [t] { return t->localScale(); };
-    driver->setter = [t](Vector3 v) { t->SetLocalScale(v); };
-    driver->punch = punch;
-    driver->swings = static_cast<float>(std::max(1, vibrato));
-    driver->elasticity = Mathf::Clamp01(elasticity);
-    TweenState& state = Make(std::move(driver), t, duration);
-    state.ease = Ease::Linear;
-    return Handle(state);
+    return Punch(transform, true, punch, duration, vibrato, elasticity);
 }
 
 TweenSequence Tweens::Sequence() {

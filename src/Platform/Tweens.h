@@ -103,6 +103,8 @@ public:
     void AfterUpdate() override;
 
 private:
+    Tween Punch(Transform& transform, bool scale, const Vector3& punch, float duration, int vibrato,
+                float elasticity);
     friend class Tween;
     friend class TweenSequence;
     detail::TweenState* Find(std::uint32_t slot, std::uint32_t serial) const;
