@@ -28,6 +28,8 @@
 
 #include "Support/TempFolder.h"
 
+#include "Support/VectorMatchers.h"
+
 namespace {
 
 using namespace Platform;
@@ -76,16 +78,8 @@ public:
 };
 SNIPER_COMPONENT(WakeCounter);
 
-std::string Text(const Vector3& v) {
-    std::ostringstream out;
-    out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-    return out.str();
-}
-
-::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
-    if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Text(actual) << " is not " << Text(expected);
-}
+using TestSupport::Near;
+using TestSupport::Text;
 
 /// A player rig as a gameplay scene holds it:
 ///   Rig / Player (input, controller, walker)

@@ -28,20 +28,14 @@
 #include <string>
 #include <vector>
 
+#include "Support/VectorMatchers.h"
+
 namespace {
 
 using namespace Platform;
 
-std::string Text(const Vector3& v) {
-    std::ostringstream out;
-    out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-    return out.str();
-}
-
-::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
-    if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Text(actual) << " is not " << Text(expected);
-}
+using TestSupport::Near;
+using TestSupport::Text;
 
 std::string HitNameOf(const Vector3& origin, const Vector3& direction, QueryTrigger triggers = QueryTrigger::Ignore) {
     RaycastHit hit;

@@ -12,19 +12,17 @@
 #include <sstream>
 #include <string>
 
+#include "Support/VectorMatchers.h"
+
 namespace {
 
 using namespace Platform;
 
-std::string Text(const Vector3& v) {
-    std::ostringstream out;
-    out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-    return out.str();
-}
+using TestSupport::Text;
 
+// Transforms are compared more tightly than the shared default.
 ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Text(actual) << " is not " << Text(expected);
+    return TestSupport::Near(actual, expected, tolerance);
 }
 
 ::testing::AssertionResult Near(const Quaternion& actual, const Quaternion& expected, float degrees = 0.01f) {
