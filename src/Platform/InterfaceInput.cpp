@@ -53,7 +53,7 @@ std::uint8_t KindOf(const Component& component) {
 std::vector<int> DrawingKey(const GameObject& object) {
     std::vector<int> key;
     for (const GameObject* at = &object; at; at = at->ParentObject()) key.push_back(at->transform().GetSiblingIndex());
-    const std::vector<Scene*> scenes = SceneManager::LiveScenes();
+    const SceneManager::SceneList scenes = SceneManager::LiveScenes();
     key.push_back(static_cast<int>(std::find(scenes.begin(), scenes.end(), object.scene()) - scenes.begin()));
     std::reverse(key.begin(), key.end());
     return key;

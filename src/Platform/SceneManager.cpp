@@ -18,11 +18,11 @@ SceneManager& SceneManager::Current() { return Engine::Current().scenes; }
 
 Scene* SceneManager::ActiveScene() { return Current().active_.get(); }
 
-std::vector<Scene*> SceneManager::LiveScenes() {
+SceneManager::SceneList SceneManager::LiveScenes() {
     SceneManager& self = Current();
-    std::vector<Scene*> scenes;
-    if (self.active_) scenes.push_back(self.active_.get());
-    if (self.persistent_) scenes.push_back(self.persistent_.get());
+    SceneList scenes;
+    if (self.active_) scenes.items[scenes.count++] = self.active_.get();
+    if (self.persistent_) scenes.items[scenes.count++] = self.persistent_.get();
     return scenes;
 }
 

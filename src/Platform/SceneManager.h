@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,8 +42,15 @@ public:
     ~SceneManager();
 
     static Scene* ActiveScene();
-    /// The active scene and the persistent one, the scenes whose objects play.
-    static std::vector<Scene*> LiveScenes();
+    /// The scenes whose objects play: the active one, then the persistent one. A fixed list, so
+    /// code that walks the scenes every frame allocates nothing.
+    struct SceneList {
+        std::array<Scene*, 2> items{};
+        std::size_t count = 0;
+        Scene* const* begin() const { return items.data(); }
+        Scene* const* end() const { return items.data() + count; }
+    };
+    static SceneList LiveScenes();
     static Scene& PersistentScene();
     /// Holds the templates loaded from files; never live.
     static Scene& TemplateScene();
