@@ -1,0 +1,50 @@
+#include "Gameplay/GamePlayUIManager.h"
+
+#include "Platform/Log.h"
+
+SNIPER_COMPONENT(GamePlayUIManager);
+
+void GamePlayUIManager::Bind(Platform::Binder& binder) {
+    binder("clipText", clipText)("killCountText", killCountText)("zoomFactorText", zoomFactorText)
+        ("healthBar", healthBar)("healthBarFiller", healthBarFiller)("timer", timer)("bloodImage", bloodImage)
+        ("mirrorImage", mirrorImage)("_sliderController", _sliderController);
+    binder.Operation("ButtonDown", this, &GamePlayUIManager::ButtonDown)
+        .Operation("ButtonUp", this, &GamePlayUIManager::ButtonUp)
+        .Operation("pauseButtonAction", this, &GamePlayUIManager::pauseButtonAction)
+        .Operation("UpdateText", this, &GamePlayUIManager::UpdateText)
+        .Operation("UpdateHealthFiller", this, &GamePlayUIManager::UpdateHealthFiller)
+        .Operation("updateRemainingBullets", this, &GamePlayUIManager::updateRemainingBullets);
+}
+
+void GamePlayUIManager::ButtonDown(Platform::GameObject* obj) { OnButtonDown.Raise(obj); }
+
+void GamePlayUIManager::ButtonUp(Platform::GameObject* obj) { OnButtonUp.Raise(obj); }
+
+void GamePlayUIManager::pauseButtonAction() {
+    // Real time: the pause sets the time scale to 0 right after this.
+    StartRoutine(InterstitialAfterPause(), "InterstitialAfterPause");
+    OnPauseBtnEvent.Raise();
+}
+
+Platform::Routine GamePlayUIManager::InterstitialAfterPause() {
+    co_await Platform::WaitForSecondsRealtime(pauseInterstitialDelay);
+    Platform::Log::Write("GamePlayUIManager: no ad service, pause interstitial skipped");
+}
+
+void GamePlayUIManager::UpdateText(std::string str, std::string value) {
+    Platform::Text* text = nullptr;
+    if (str == "Ammo") text = clipText.Get();
+    else if (str == "Kills") text = killCountText.Get();
+    else if (str == "ZoomFactor") text = zoomFactorText.Get();
+    else return;
+    if (text) text->SetText(value);
+}
+
+void GamePlayUIManager::UpdateHealthFiller(float value) {
+    if (Platform::Image* filler = healthBarFiller.Get()) filler->SetFillAmount(value);
+}
+
+void GamePlayUIManager::updateRemainingBullets(int clipSize, int remainingBullets) {
+    if (Platform::Text* text = clipText.Get())
+        text->SetText(std::to_string(remainingBullets) + "/" + std::to_string(clipSize));
+}

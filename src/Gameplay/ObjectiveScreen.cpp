@@ -1,0 +1,23 @@
+#include "Gameplay/ObjectiveScreen.h"
+
+#include <string>
+
+#include "Platform/Log.h"
+
+SNIPER_COMPONENT(ObjectiveScreen);
+
+void ObjectiveScreen::Bind(Platform::Binder& binder) {
+    binder("objectiveText", objectiveText)("coinsText", coinsText)("xpText", xpText)("_dataModel", _dataModel);
+    binder.Operation("buttonClick", this, &ObjectiveScreen::buttonClick);
+}
+
+void ObjectiveScreen::OnEnable() {
+    if (auto* text = objectiveText.Get()) text->SetText(objectiveLine);
+    if (auto* text = coinsText.Get()) text->SetText(std::to_string(_dataModel.coins));
+    if (auto* text = xpText.Get()) text->SetText(std::to_string(_dataModel.rewardXP));
+}
+
+void ObjectiveScreen::buttonClick(Platform::GameObject* btn) {
+    Platform::Log::Write("ObjectiveScreen: no ad service, banner skipped");
+    onOBJbuttonclick.Raise(btn);
+}

@@ -1,0 +1,10 @@
+#include "Gameplay/PauseScrene.h"
+
+SNIPER_COMPONENT(PauseScrene);
+
+void PauseScrene::Bind(Platform::Binder& binder) {
+    binder("gpText", gpText);
+    binder.Operation("buttonClick", this, &PauseScrene::buttonClick);
+}
+
+void PauseScrene::buttonClick(Platform::GameObject* btn) { onPausebuttonclick.Raise(btn); }

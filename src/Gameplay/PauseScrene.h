@@ -1,0 +1,24 @@
+#pragma once
+#include "Platform/Component.h"
+#include "Platform/Event.h"
+#include "Platform/GameObject.h"
+#include "Platform/Text.h"
+
+/// The pause screen: the level's objective (written by the hub when it pauses) and the resume,
+/// restart and home buttons, told apart by their tags ("TAG_BTN_PAUSE_RESUME", ...). The hub acts
+/// on onPausebuttonclick.
+class PauseScrene final : public Platform::Component {
+public:
+    using PauseButtonClick = Platform::Event<Platform::GameObject*>;
+
+    /// The level's objective.
+    Platform::Ref<Platform::Text> gpText;
+
+    /// A button of the screen was pressed; carries the button's object.
+    static inline PauseButtonClick onPausebuttonclick;
+
+    /// Bound to the resume, restart and home buttons.
+    void buttonClick(Platform::GameObject* btn);
+
+    void Bind(Platform::Binder& binder) override;
+};
