@@ -1,0 +1,132 @@
+#include "Platform/Analytics/AnalyticsService.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/DriverHooks.h"
+#include "Platform/Engine.h"
+#include "Platform/Log.h"
+#include "Platform/WallClock.h"
+
+namespace Platform {
+
+namespace {
+constexpr const char* settingsFile = "data/services.json";
+
+std::string MakeRunId() {
+    std::random_device device;
+    const auto high = static_cast<unsigned long long>(device()) << 32;
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", high | device());
+    return text;
+}
+
+/// Appends one whole line and pushes it to the disk before returning, so a crash later loses nothing.
+bool AppendLine(const std::string& file, const std::string& line) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const std::string whole = line + "\n";
+    const bool written = ::write(fd, whole.data(), whole.size()) == static_cast<ssize_t>(whole.size());
+    ::fdatasync(fd);
+    ::close(fd);
+    return written;
+}
+} // namespace
+
+AnalyticsService::AnalyticsService() : runId_(MakeRunId()) {
+    LoadSettings();
+    if (Engine::Exists()) {
+        const std::string& dataDir = Engine::Current().options().dataDir;
+        if (!dataDir.empty()) file_ = (std::filesystem::path(dataDir) / settings_.fileName).string();
+    }
+}
+
+AnalyticsService::~AnalyticsService() {
+    if (worker_.joinable()) worker_.join();
+}
+
+AnalyticsService& AnalyticsService::Current() { return Engine::Current().System<AnalyticsService>(); }
+
+void AnalyticsService::CheckDependencies(std::function<void(int status)> completion) {
+    if (worker_.joinable()) worker_.join();  // a second check waits for the first
+    checkFinished_ = false;
+    const int status = settings_.dependencyStatus;
+    const auto delay = std::chrono::duration<double>(settings_.dependencySeconds);
+    worker_ = std::thread([this, status, delay, completion = std::move(completion)] {
+        std::this_thread::sleep_for(delay);
+        if (completion) completion(status);
+        checkFinished_ = true;
+    });
+}
+
+void AnalyticsService::WaitForCheck() {
+    if (worker_.joinable()) worker_.join();
+    FlushPostedLines();
+}
+
+void AnalyticsService::LogEvent(std::string_view name) {
+    DriverHooks::Current().RecordAnalyticsEvent(name);
+    if (file_.empty()) return;
+    nlohmann::json line = {{"name", std::string(name)}};
+    if (personalDataAllowed()) {
+        line["time"] = WallClock::NowText();
+        line["run"] = runId_;
+    }
+    if (!AppendLine(file_, line.dump())) Log::Warn("ANALYTICS: [" + file_ + "] cannot be written");
+}
+
+void AnalyticsService::PostLogLine(std::string line) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(line));
+}
+
+void AnalyticsService::FlushPostedLines() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(postedMutex_);
+        lines.swap(posted_);
+    }
+    for (const auto& line : lines) Log::Write(line);
+}
+
+void AnalyticsService::BeginFrame() { FlushPostedLines(); }
+
+void AnalyticsService::LoadSettings() {
+    if (!Engine::Exists()) return;
+    std::string path;
+    const auto text = Engine::Current().assets.ReadText(settingsFile, &path);
+    if (!text) return;
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        Log::Warn("ANALYTICS: [" + path + "] is not a JSON object; analytics keeps its defaults");
+        return;
+    }
+    if (!json.contains("analytics")) return;
+    const auto& analytics = json["analytics"];
+    Settings read = settings_;
+    const char* where = "dependencyStatus";
+    try {
+        read.dependencyStatus = analytics.value(where, read.dependencyStatus);
+        where = "dependencySeconds";
+        read.dependencySeconds = analytics.value(where, read.dependencySeconds);
+        where = "fileName";
+        read.fileName = analytics.value(where, read.fileName);
+    } catch (const nlohmann::json::exception&) {
+        Log::Warn("ANALYTICS: [" + path + "] analytics." + where + ": wrong value; analytics keeps its defaults");
+        return;
+    }
+    if (read.fileName.empty() || read.fileName.find('/') != std::string::npos || read.fileName.find("..") != std::string::npos) {
+        Log::Warn("ANALYTICS: [" + path + "] analytics.fileName: must be a plain file name; analytics keeps its defaults");
+        return;
+    }
+    settings_ = std::move(read);
+}
+
+} // namespace Platform
