@@ -1,0 +1,3 @@
+#include "Weapons/TouchesHandler.h"
+
+SNIPER_COMPONENT_NAMED(QuillCustomeSlider::TouchesHandler, "TouchesHandler");
