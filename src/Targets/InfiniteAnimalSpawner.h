@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "Platform/Component.h"
+#include "Platform/GameObject.h"
+
+class LevelScript;
+
+/// A pack of animals that joins the current level when it is enabled: each animal is started and
+/// added to the level's animal list, where the alarm, bullet time and the kill count find it. In
+/// free mode the hub makes a new pack from a template whenever the level's last animal dies.
+class InfiniteAnimalSpawner final : public Platform::Component {
+public:
+    /// The animals of the pack.
+    std::vector<Platform::Ref<Platform::GameObject>> _animals;
+
+    /// Starts the pack's animals and lists them in the current level.
+    void startGame();
+
+    void Bind(Platform::Binder& binder) override;
+    void OnEnable() override;
+
+private:
+    static LevelScript* CurrentLevel();
+};
