@@ -1,0 +1,3 @@
+#include "Ads/AdmobBigBannerAd.h"
+
+SNIPER_COMPONENT(AdmobBigBannerAd);

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "Platform/Component.h"
+
+/// Asks once per install whether ads may use personal data, stores the answer, and starts the ad
+/// and analytics services with it. On later runs it starts them straight away with the stored
+/// answer. Lives in the first scene shown and survives scene loads.
+class ConsentScript final : public Platform::Component {
+public:
+    std::string PrivacyPolicyLink;
+    std::string TermConditionsLink;
+    /// Load a rewarded video as soon as the ad service is ready.
+    bool EnableRewarded = true;
+    /// The consent dialog: the component's first child.
+    Platform::Ref<Platform::GameObject> dialog;
+
+    /// The dialog's answers: store it and start the services.
+    void Yes();
+    void No();
+    void openPrivacyPolicy();
+    void openTermPolicy();
+    /// Starts the services with the given consent.
+    void InitilizedSDKs(bool consent);
+    void StartAds(bool consent);
+    /// The ad service is ready: first rewarded load and the analytics dependency check.
+    void OnAdsInitialized();
+
+    // The ad service's events, each logged by name.
+    void onInterstitialAdShownEvent(int placement);
+    void onInterstitialAdFailedToShowEvent(int placement);
+    void onInterstitialAdClosedEvent(int placement);
+    void onInterstitialAdClickedEvent(int placement);
+    void onBannerAdShownEvent(int placement);
+    void onBannerAdFailToShowEvent(int placement);
+    void onBannerAdClickEvent(int placement);
+    void onBannerAdRefreshEvent(int placement);
+    void onNativeAdShownEvent(int placement);
+    void onNativeAdFailedToLoadEvent(int placement);
+    void onNativeAdClickEvent(int placement);
+
+    void Bind(Platform::Binder& binder) override;
+    void Start() override;
+    void OnDestroy() override;
+    ~ConsentScript() override;
+
+private:
+    void Answer(bool consent);
+    void Unsubscribe();
+};
