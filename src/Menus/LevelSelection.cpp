@@ -1,0 +1,168 @@
+#include "Menus/LevelSelection.h"
+
+#include <string>
+
+#include "Gameplay/ChapterScript.h"
+#include "Gameplay/LevelInfo.h"
+#include "Menus/Constants.h"
+#include "Menus/GameManager.h"
+#include "Menus/SessionManager.h"
+#include "Menus/SoundManager.h"
+#include "Platform/Binder.h"
+#include "Platform/Button.h"
+#include "Platform/Log.h"
+#include "Platform/Preferences.h"
+#include "Platform/Transform.h"
+
+SNIPER_COMPONENT(SingleSceneTemplate::LevelSelection);
+
+namespace SingleSceneTemplate {
+
+namespace {
+
+void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
+    if (Platform::GameObject* found = object.Get()) found->SetActive(active);
+}
+
+void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
+    if (Platform::Text* found = text.Get()) found->SetText(value);
+}
+
+void PlayClick() { SoundManager::PlayFX(SoundManager::FX::ButtonClick); }
+
+int RecommendedWeaponIndex() { return GameManager::instance ? GameManager::instance->recommendedWeaponIndex : 0; }
+
+} // namespace
+
+void LevelSelection::Bind(Platform::Binder& binder) {
+    binder("chapters", chapters)("levelsContent", levelsContent)("levelLocked", levelLocked)
+        ("recommendedGun", recommendedGun)("recommendedWeapon", recommendedWeapon)("xpText", xpText)
+        ("coinsText", coinsText)("objText", objText)("levelNo", levelNo)("_equipped", _equipped)
+        ("_unequipped", _unequipped)("_buy", _buy)("_playbutton", _playbutton)("_infoDialogue", _infoDialogue)
+        ("_headings", _headings)("lastUnlockedLevel", lastUnlockedLevel);
+    binder.Operation("LevelClicked", this, &LevelSelection::LevelClicked)
+        .Operation("buttonClick", this, &LevelSelection::buttonClick)
+        .Operation("PlayClicked", this, &LevelSelection::PlayClicked)
+        .Operation("LevelLockedOkClicked", this, &LevelSelection::LevelLockedOkClicked)
+        .Operation("CloseDialogue", this, &LevelSelection::CloseDialogue);
+}
+
+int LevelSelection::UnlockedLevels(int chapter) {
+    return Platform::Preferences::GetInt(Constants::LevelsUnlockedKey(chapter), 1);
+}
+
+void LevelSelection::OnEnable() {
+    ShowCurrentChapter();
+    lastUnlockedLevel = UnlockedLevels(SessionManager::currentChapterNumber);
+    SetActive(_infoDialogue, false);
+    LockClosedCards();
+}
+
+void LevelSelection::ShowCurrentChapter() {
+    const int chapter = SessionManager::currentChapterNumber;
+    if (chapter < 0 || static_cast<std::size_t>(chapter) >= chapters.size()) return;
+    if (ChapterScript* script = chapters[static_cast<std::size_t>(chapter)].Get()) SetActive(script->chapterObject, true);
+}
+
+void LevelSelection::LockClosedCards() {
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        ChapterScript* chapter = chapters[i].Get();
+        if (!chapter) continue;
+        const int open = UnlockedLevels(static_cast<int>(i));
+        for (std::size_t j = 0; j < chapter->levelArray.size(); ++j) {
+            Platform::GameObject* card = chapter->levelArray[j].Get();
+            if (!card) continue;
+            const bool locked = static_cast<int>(j) >= open;
+            if (auto* button = card->GetComponent<Platform::Button>()) button->SetInteractable(!locked);
+            Platform::Transform& cardTransform = card->transform();
+            if (cardTransform.childCount() > 1) cardTransform.GetChild(1)->gameObject().SetActive(locked);
+        }
+    }
+}
+
+void LevelSelection::LevelClicked(int index) {
+    const int chapter = SessionManager::currentChapterNumber;
+    if (index >= UnlockedLevels(chapter)) {
+        SetActive(levelLocked, true);
+        return;
+    }
+    PlayClick();
+    LevelInfo* card = CardOnScreen(index);
+    LevelInfo* record = LevelRecord(index);
+    Platform::Log::Write("index " + std::to_string(index) + "Level Info " +
+                         (card ? std::to_string(card->LevelNumber) : std::string("<none>")));
+    if (Platform::GameObject* pictures = recommendedWeapon.Get()) {
+        Platform::Transform& holder = pictures->transform();
+        for (std::size_t i = 0; i < holder.childCount(); ++i) holder.GetChild(i)->gameObject().SetActive(false);
+    }
+    ShowDetails(card, record);
+    SessionManager::currentLevelNumber = index;
+    Platform::Log::Write("current level in menu " + std::to_string(index));
+    if (GameManager::instance && record && record->levelData)
+        GameManager::instance->recommendedWeaponIndex = record->levelData->recommendedWeapon;
+    buttonClick(0);
+    ShowWeaponButtons();
+}
+
+LevelInfo* LevelSelection::CardOnScreen(int index) const {
+    Platform::GameObject* content = levelsContent.Get();
+    if (!content || index < 0 || static_cast<std::size_t>(index) >= content->transform().childCount()) return nullptr;
+    return content->transform().GetChild(static_cast<std::size_t>(index))->gameObject().GetComponent<LevelInfo>();
+}
+
+LevelInfo* LevelSelection::LevelRecord(int index) const {
+    const int chapter = SessionManager::currentChapterNumber;
+    if (chapter < 0 || static_cast<std::size_t>(chapter) >= chapters.size()) return nullptr;
+    ChapterScript* script = chapters[static_cast<std::size_t>(chapter)].Get();
+    return script ? script->LevelInfoAt(index) : nullptr;
+}
+
+void LevelSelection::ShowDetails(const LevelInfo* card, const LevelInfo* record) {
+    if (card) SetText(levelNo, std::to_string(card->ShownNumber()));
+    if (record && record->levelData) {
+        const Level& level = *record->levelData;
+        SetText(objText, level.objectiveString);
+        SetText(xpText, std::to_string(level.XPReward));
+        SetText(coinsText, std::to_string(level.coinsReward));
+    }
+    if (card) ShowHeading(*card);
+}
+
+void LevelSelection::ShowHeading(const LevelInfo& card) {
+    const int shown = static_cast<int>(card.type);
+    if (shown < 0 || shown > 2) return;
+    for (std::size_t i = 0; i < _headings.size(); ++i) SetActive(_headings[i], static_cast<int>(i) == shown);
+}
+
+void LevelSelection::ShowWeaponButtons() {
+    const bool weaponTooWeak = SessionManager::currentSelectedGunIndex < RecommendedWeaponIndex();
+    SetActive(_buy, weaponTooWeak);
+    SetActive(_unequipped, weaponTooWeak);
+    SetActive(_equipped, !weaponTooWeak);
+    if (Platform::GameObject* play = _playbutton.Get())
+        if (auto* button = play->GetComponent<Platform::Button>()) button->SetInteractable(true);
+}
+
+void LevelSelection::buttonClick(int index) {
+    if (index == 1) {
+        SetActive(recommendedGun, false);
+    } else if (index == 0 && SessionManager::currentSelectedGunIndex < RecommendedWeaponIndex()) {
+        PlayClick();
+        SetActive(recommendedGun, true);
+        return;
+    }
+    onLSbuttonclick.Raise(index);
+}
+
+void LevelSelection::PlayClicked() { onLSbuttonclick.Raise(0); }
+
+void LevelSelection::LevelLockedOkClicked() {
+    PlayClick();
+    SetActive(levelLocked, false);
+}
+
+void LevelSelection::CloseDialogue(Platform::GameObject* obj) {
+    if (obj) obj->SetActive(false);
+}
+
+} // namespace SingleSceneTemplate

@@ -1,0 +1,11 @@
+#include "Menus/MainMenuLive.h"
+
+#include "Platform/Binder.h"
+
+SNIPER_COMPONENT(SingleSceneTemplate::MainMenuLive);
+
+namespace SingleSceneTemplate {
+
+void MainMenuLive::Bind(Platform::Binder& binder) { binder.Operation("buttonClick", this, &MainMenuLive::buttonClick); }
+
+} // namespace SingleSceneTemplate

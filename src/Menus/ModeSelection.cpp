@@ -1,0 +1,34 @@
+#include "Menus/ModeSelection.h"
+
+#include "Menus/SessionManager.h"
+#include "Platform/Binder.h"
+
+SNIPER_COMPONENT(SingleSceneTemplate::ModeSelection);
+
+namespace SingleSceneTemplate {
+
+namespace {
+void SetAll(const std::vector<Platform::Ref<Platform::GameObject>>& objects, bool active) {
+    for (const auto& object : objects)
+        if (Platform::GameObject* found = object.Get()) found->SetActive(active);
+}
+} // namespace
+
+void ModeSelection::Bind(Platform::Binder& binder) {
+    binder("modes", modes)("objectsToDisable", objectsToDisable)("objectsToEnable", objectsToEnable);
+    binder.Operation("SelectMode", this, &ModeSelection::SelectMode);
+}
+
+void ModeSelection::OnEnable() {
+    SetAll(objectsToDisable, false);
+    SetAll(objectsToEnable, true);
+}
+
+void ModeSelection::SelectMode(int index) {
+    SessionManager::currentChapterNumber = index;
+    for (std::size_t i = 0; i < modes.size(); ++i)
+        if (Platform::GameObject* mode = modes[i].Get()) mode->SetActive(static_cast<int>(i) == index);
+    gameObject().SetActive(false);
+}
+
+} // namespace SingleSceneTemplate
