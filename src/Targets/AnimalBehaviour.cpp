@@ -1,5 +1,6 @@
 #include "Targets/AnimalBehaviour.h"
 
+#include "Gameplay/GamePlayManager.h"
 #include "Platform/Log.h"
 
 using Platform::GameObject;
@@ -136,7 +137,8 @@ void AnimalBehaviour::QorvanAnimalDamage_onDie(GameObject* animalObj) {
     if (Platform::Animation* animation = _animationComp.Get()) animation->Stop();
     playAnimation(_deathAnimState);
     SoundManager::PlayFX(HitSoundNo);
-    (void)animalObj;  // the hub's kill judgement is called here once its header is in
+    if (GamePlayManager* hub = GamePlayManager::instance) hub->QorvanAnimalDamage_onDie(animalObj);
+    else Platform::Log::Write("AnimalBehaviour: no GamePlayManager to judge the kill of " + gameObject().Path());
 }
 
 void AnimalBehaviour::animalEscaped(GameObject*) { OnAnimalEscaped.Raise(&gameObject()); }

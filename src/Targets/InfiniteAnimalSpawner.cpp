@@ -1,5 +1,6 @@
 #include "Targets/InfiniteAnimalSpawner.h"
 
+#include "Gameplay/GamePlayManager.h"
 #include "Gameplay/LevelAnimal.h"
 #include "Gameplay/LevelScript.h"
 #include "Platform/Log.h"
@@ -45,4 +46,7 @@ void InfiniteAnimalSpawner::startGame() {
     }
 }
 
-LevelScript* InfiniteAnimalSpawner::CurrentLevel() { return nullptr; }
+LevelScript* InfiniteAnimalSpawner::CurrentLevel() {
+    GamePlayManager* hub = GamePlayManager::instance;
+    return hub ? hub->_currentLevelScript.Get() : nullptr;
+}
