@@ -1,0 +1,54 @@
+#include "Menus/TimeManagement.h"
+
+#include <string>
+
+#include "Menus/SniperConstants.h"
+#include "Platform/GameObject.h"
+#include "Platform/Instantiator.h"
+#include "Platform/Log.h"
+#include "Platform/Preferences.h"
+#include "Platform/SceneManager.h"
+
+namespace Sniper {
+
+SNIPER_COMPONENT(TimeManagement);
+
+TimeManagement::~TimeManagement() { Unregister(); }
+
+void TimeManagement::Bind(Platform::Binder& binder) {
+    binder.Operation("GetTheTimeDifference", this, &TimeManagement::GetTheTimeDifference);
+}
+
+void TimeManagement::Awake() {
+    if (instance && instance != this) {
+        Platform::Destroy(&gameObject());
+    } else {
+        instance = this;
+        Platform::SceneManager::DontDestroyOnLoad(gameObject());
+    }
+    GetTheTimeDifference();
+}
+
+void TimeManagement::OnDestroy() { Unregister(); }
+
+void TimeManagement::Unregister() {
+    if (instance == this) instance = nullptr;
+}
+
+std::optional<LocalDateTime> TimeManagement::StoredLastTime() {
+    if (!Platform::Preferences::HasKey(Constants::DAILY_BONUS_LAST_TIME)) return std::nullopt;
+    const std::string stored = Constants::GetDailyBonusLastTime();
+    std::optional<LocalDateTime> last = LocalDateTime::FromText(stored);
+    if (!last) Platform::Log::Write("TimeManagement: the stored bonus time \"" + stored + "\" cannot be read");
+    return last;
+}
+
+void TimeManagement::GetTheTimeDifference() {
+    currentDate = LocalDateTime::Now();
+    const LocalDateTime last = StoredLastTime().value_or(currentDate);
+    bonusTimeDifference = currentDate - last;
+    // A day is 24 hours since the claim, not a calendar day.
+    if (bonusTimeDifference.Days() > 0) Constants::SetDailyBonusDontShowAgain(1);
+}
+
+} // namespace Sniper
