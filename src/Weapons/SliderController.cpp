@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Ads/AdsUtility.h"
 #include "Platform/DriverHooks.h"
 #include "Platform/GameObject.h"
 #include "Platform/Instantiator.h"
@@ -47,7 +48,7 @@ void SliderController::Start() {
 }
 
 void SliderController::onDragBegin(Platform::PointerEventData& data) {
-    // The normal banner ad is hidden while the player zooms.
+    AdsUtility::hideBanner(AdsUtility::BannerViewNormal);  // no banner over the scope
     prevPosY = FingerHeight(data);
 }
 

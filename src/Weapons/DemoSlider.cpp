@@ -1,0 +1,23 @@
+#include "Weapons/DemoSlider.h"
+
+#include "Platform/Text.h"
+#include "Weapons/SliderController.h"
+
+SNIPER_COMPONENT(DemoSlider);
+
+using QuillCustomeSlider::SliderController;
+
+void DemoSlider::Bind(Platform::Binder& binder) { binder("sliderValueLabel", sliderValueLabel); }
+
+void DemoSlider::Start() {
+    SliderController::onSliderValueChange.Add(this, &DemoSlider::OnSliderValueChange);
+    listening_ = true;
+}
+
+void DemoSlider::OnDestroy() {
+    if (listening_) SliderController::onSliderValueChange.Remove(this, &DemoSlider::OnSliderValueChange);
+}
+
+void DemoSlider::OnSliderValueChange(float sliderValue) {
+    if (Platform::Text* label = sliderValueLabel.Get()) label->SetText(std::to_string(sliderValue));
+}
