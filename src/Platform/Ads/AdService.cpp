@@ -123,6 +123,18 @@ void AdService::ShowRewardedVideo(int placement) {
     onRewardedVideoShown.Raise(placement);
 }
 
+double AdService::interstitialSecondsLeft() const {
+    return interstitialShown_ ? std::max(0.0, interstitial_.closesAt - Now()) : 0.0;
+}
+
+AdService::Settings::BannerSlot AdService::BannerSlotFor(int placement) const {
+    for (const auto& slot : settings_.banners)
+        if (slot.placement == placement) return slot;
+    Settings::BannerSlot strip;
+    strip.placement = placement;
+    return strip;
+}
+
 double AdService::rewardedSecondsLeft() const { return rewardedShowing_ ? std::max(0.0, rewardedEndsAt_ - Now()) : 0.0; }
 
 void AdService::FinishRewarded() {
@@ -151,7 +163,11 @@ void AdService::AfterUpdate() {
         initialized_ = true;
         onInitialized.Raise();
     }
-    if (!initialized_) return;
+    if (initialized_) Advance(now);
+    overlay_.Sync();
+}
+
+void AdService::Advance(double now) {
     for (auto& load : loads_)
         if (!load.ready && now >= load.readyAt && PlacementFilled(load.placement)) load.ready = true;
     if (interstitialShown_ && now >= interstitial_.closesAt) FinishInterstitial();

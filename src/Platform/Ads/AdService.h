@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Ads/AdOverlay.h"
 #include "Platform/Ads/BannerView.h"
 #include "Platform/EngineSystem.h"
 #include "Platform/Event.h"
@@ -61,6 +62,8 @@ public:
     void CloseInterstitial();
     /// The player pressed the ad itself.
     void ClickInterstitial();
+    /// Real seconds until the interstitial on screen closes by itself (0 when none shows).
+    double interstitialSecondsLeft() const;
     bool rewardedVideoShowing() const { return rewardedShowing_; }
     /// Real seconds left on the rewarded countdown (0 when none shows).
     double rewardedSecondsLeft() const;
@@ -96,6 +99,11 @@ public:
     /// Reads services.json ("ads" section) from the engine's assets; missing file keeps the defaults.
     void LoadSettings();
 
+    /// Where a placement's banner sits: its slot in the settings, else a strip along the bottom.
+    Settings::BannerSlot BannerSlotFor(int placement) const;
+    /// The widgets that show the ads.
+    const AdOverlay& overlay() const { return overlay_; }
+
     void AfterUpdate() override;
 
 private:
@@ -108,6 +116,8 @@ private:
     void Record(const char* kind, int placement);
     Loading* FindLoad(int placement);
     const Loading* FindLoad(int placement) const;
+    /// Loads come ready, full-screen ads run out.
+    void Advance(double now);
     void FinishInterstitial();
     void FinishRewarded();
 
@@ -123,6 +133,7 @@ private:
     double rewardedEndsAt_ = 0;
     std::uint32_t nextBannerId_ = 1;
     std::vector<std::weak_ptr<BannerView>> banners_;
+    AdOverlay overlay_{*this};
 };
 
 } // namespace Platform
