@@ -55,7 +55,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             option = option.substr(0, equals);
         }
         if (option == "--headless" || option == "--verbose" || option == "--stats" || option == "--help" ||
-            option == "-h") {
+            option == "-h" || option == "--no-analytics") {
             if (value) {
                 error = option + " takes no value";
                 return std::nullopt;
@@ -63,6 +63,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (option == "--headless") options.headless = true;
             else if (option == "--verbose") options.verbose = true;
             else if (option == "--stats") options.stats = true;
+            else if (option == "--no-analytics") options.noAnalytics = true;
             else options.help = true;
             continue;
         }
@@ -89,6 +90,7 @@ const char* CommandLine::Usage() {
     return "usage: sniperhunt [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR]... [--assets-root DIR]\n"
            "                  [--seed N] [--verbose] [--step SECONDS] [--scene NAME]\n"
            "                  [--screenshot FILE.png] [--bench-frames N] [--stats]\n"
+           "                  [--no-analytics]\n"
            "  --headless          run without a window (needs --script)\n"
            "  --script FILE|-     run the commands of FILE, or of standard input (docs/script-language.md)\n"
            "  --data-dir DIR      where saves live (default $XDG_DATA_HOME/sniper-hunt, else ~/.local/share/sniper-hunt)\n"
@@ -104,7 +106,8 @@ const char* CommandLine::Usage() {
            "  --bench-frames N    in the window: draw N frames as fast as it can and print the average frame\n"
            "                      time (simulation and drawing), draw calls and triangles, then end\n"
            "  --stats             in the window: a line of frame figures on standard error each second\n"
-           "                      (with --verbose it goes to the debug log)\n";
+           "                      (with --verbose it goes to the debug log)\n"
+           "  --no-analytics      analytics events keep the event name only: no time, no run id\n";
 }
 
 } // namespace App

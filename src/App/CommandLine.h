@@ -9,7 +9,7 @@ namespace App {
 /// The program's options:
 ///   sniperhunt [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR]... [--assets-root DIR]
 ///              [--seed N] [--verbose] [--step SECONDS] [--scene NAME]
-///              [--screenshot FILE.png] [--bench-frames N] [--stats]
+///              [--screenshot FILE.png] [--bench-frames N] [--stats] [--no-analytics]
 /// Each option with a value also takes the form --option=VALUE.
 struct CommandLine {
     bool headless = false;
@@ -28,6 +28,8 @@ struct CommandLine {
     long benchFrames = 0;
     /// Windowed: a line of frame figures on standard error each second.
     bool stats = false;
+    /// Analytics lines carry the event name only (no time, no run id).
+    bool noAnalytics = false;
 
     /// Reads the arguments (without the program name). Nothing, with error set, when they are wrong.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -9,6 +9,7 @@
 #include "App/CommandLine.h"
 #include "App/ScriptDriver.h"
 #include "App/WindowedRun.h"
+#include "Platform/Analytics/AnalyticsService.h"
 #include "Platform/Engine.h"
 #include "Platform/Generated/GeneratedContent.h"
 #include "Platform/Log.h"
@@ -66,6 +67,7 @@ Platform::Engine::Options Program::EngineOptions(const CommandLine& options) {
     engineOptions.assetOverlays = options.assetOverlays;
     engineOptions.dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
     engineOptions.seed = options.seed;
+    Platform::AnalyticsService::ForbidPersonalData(options.noAnalytics);
     if (engineOptions.dataDir.empty())
         Platform::Log::Warn("No data folder ($XDG_DATA_HOME and $HOME are unset): saves last for this run only");
     return engineOptions;
