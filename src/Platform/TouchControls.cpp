@@ -69,6 +69,7 @@ void TouchControls::BindKey(std::string_view key, std::string_view button) {
 void TouchControls::KeyChanged(std::string_view key, bool down) {
     auto held = keysDown_.find(key);
     if (down) {
+        if (held == keysDown_.end()) ++keyPresses_;
         auto bound = keys_.find(key);
         if (held != keysDown_.end() || bound == keys_.end()) return;
         keysDown_.emplace(std::string(key), bound->second);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -46,6 +47,8 @@ public:
 
     /// A keyboard key went down or up, by name ("Escape", "R", "Space"); repeats are ignored.
     void KeyChanged(std::string_view key, bool down);
+    /// Keys pressed so far, bound to a button or not (for "press any key").
+    std::uint64_t keyPresses() const { return keyPresses_; }
     /// Makes the key hold the named button. Esc and the phone's back button ("AC Back") hold "Back",
     /// Space holds "Fire" and R "Reload" unless bound otherwise.
     void BindKey(std::string_view key, std::string_view button);
@@ -60,6 +63,7 @@ private:
     std::map<std::string, std::string, std::less<>> keys_{
         {"Escape", "Back"}, {"AC Back", "Back"}, {"Space", "Fire"}, {"R", "Reload"}};
     std::map<std::string, std::string, std::less<>> keysDown_;  // key -> the button it holds
+    std::uint64_t keyPresses_ = 0;
 };
 
 } // namespace Platform
