@@ -1,0 +1,149 @@
+#include "Menus/GameConfig.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "Platform/AssetPaths.h"
+#include "Platform/Engine.h"
+#include "Platform/Log.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+/// Reads a text member of an object; a missing key leaves the value empty, a wrong type is an error.
+bool ReadText(const Json& object, const char* key, const std::string& where, std::string& out, std::string& error) {
+    const auto it = object.find(key);
+    if (it == object.end()) return true;
+    if (!it->is_string()) {
+        error = where + key + ": expected a text";
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+template <std::size_t N>
+bool ReadTexts(const Json& object, const char* key, const std::string& where, std::array<std::string, N>& out,
+               std::string& error) {
+    const auto it = object.find(key);
+    if (it == object.end()) return true;
+    if (!it->is_array() || it->size() != N) {
+        error = where + key + ": expected a list of " + std::to_string(N) + " texts";
+        return false;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!(*it)[i].is_string()) {
+            error = where + key + "[" + std::to_string(i) + "]: expected a text";
+            return false;
+        }
+        out[i] = (*it)[i].get<std::string>();
+    }
+    return true;
+}
+
+/// Where the text stops being JSON, as "line L, column C"; found without exceptions.
+std::string SyntaxProblem(std::string_view text) {
+    struct Finder : nlohmann::json_sax<Json> {
+        std::size_t byte = 0;
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+            byte = position;
+            return false;
+        }
+    } finder;
+    Json::sax_parse(text, &finder, Json::input_format_t::json, false);
+    std::size_t line = 1, column = 1;
+    const std::size_t end = std::min(finder.byte > 0 ? finder.byte - 1 : 0, text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+template <std::size_t N>
+std::string At(const std::array<std::string, N>& values, int index) {
+    if (static_cast<unsigned>(index) >= N) return {};
+    return values[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+bool GameConfig::Parse(std::string_view text, std::string_view fileName, GameConfig& config, std::string& error) {
+    const std::string name(fileName);
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        error = name + ": " + SyntaxProblem(text) + ": not valid JSON";
+        return false;
+    }
+    if (!root.is_object()) {
+        error = name + ": expected an object at the top";
+        return false;
+    }
+    GameConfig parsed;
+    const auto store = root.find("store");
+    if (store != root.end() && !store->is_object()) {
+        error = name + ": store: expected an object";
+        return false;
+    }
+    const Json noStore = Json::object();
+    const Json& storeObject = store != root.end() ? *store : noStore;
+    // Places in messages read "data/config.json: store.developerPage: expected a text".
+    const std::string atTop = name + ": ", inStore = name + ": store.";
+    const bool ok = ReadText(root, "applicationId", atTop, parsed.applicationId, error) &&
+                    ReadText(storeObject, "detailsPrefix", inStore, parsed.storeDetailsPrefix, error) &&
+                    ReadText(storeObject, "developerPage", inStore, parsed.developerPage, error) &&
+                    ReadText(root, "privacyPolicy", atTop, parsed.privacyPolicy, error) &&
+                    ReadText(root, "termsOfService", atTop, parsed.termsOfService, error) &&
+                    ReadTexts(root, "social", atTop, parsed.social, error) &&
+                    ReadText(root, "supportMail", atTop, parsed.supportMail, error) &&
+                    ReadTexts(root, "achievements", atTop, parsed.achievements, error) &&
+                    ReadText(root, "leaderboard", atTop, parsed.leaderboard, error);
+    if (!ok) return false;
+    config = std::move(parsed);
+    return true;
+}
+
+const GameConfig& GameConfig::Current() {
+    // One reading per assets folder: tests run engines over different folders in one process.
+    static std::map<std::string, std::unique_ptr<GameConfig>> loaded;
+    const Platform::AssetPaths fallback;
+    const Platform::AssetPaths& assets = Platform::Engine::Exists() ? Platform::AssetPaths::Current() : fallback;
+    const std::string where = assets.Resolve(file).value_or(assets.Root() + "/" + std::string(file));
+    auto& entry = loaded[where];
+    if (entry) return *entry;
+    entry = std::make_unique<GameConfig>();
+    std::string resolved;
+    const auto text = assets.ReadText(file, &resolved);
+    std::string error;
+    if (!text) Platform::Log::Warn("CONFIG: " + where + ": missing; addresses and ids are empty");
+    else if (!Parse(*text, resolved, *entry, error)) Platform::Log::Warn("CONFIG: " + error);
+    return *entry;
+}
+
+std::string GameConfig::StorePage(std::string_view appId) const {
+    if (storeDetailsPrefix.empty() || appId.empty()) return {};
+    return storeDetailsPrefix + std::string(appId);
+}
+
+std::string GameConfig::Social(int index) const { return At(social, index); }
+
+std::string GameConfig::Achievement(int index) const { return At(achievements, index); }

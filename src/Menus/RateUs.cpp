@@ -1,0 +1,39 @@
+#include "Menus/RateUs.h"
+
+#include "Ads/AdsUtility.h"
+#include "Menus/Constants.h"
+#include "Menus/SoundManager.h"
+#include "Platform/GameObject.h"
+#include "Platform/Preferences.h"
+
+SNIPER_COMPONENT(RateUs);
+
+namespace {
+void EndOffersForGood() { Platform::Preferences::SetInt(SingleSceneTemplate::Constants::rateUs, 1); }
+} // namespace
+
+void RateUs::Bind(Platform::Binder& binder) {
+    binder.Operation("RateUsClicked", this, &RateUs::RateUsClicked)
+        .Operation("NotNowClicked", this, &RateUs::NotNowClicked)
+        .Operation("NeverClicked", this, &RateUs::NeverClicked);
+}
+
+void RateUs::RateUsClicked() {
+    SoundManager::PlayFX(SoundManager::FX::ButtonClick);
+    EndOffersForGood();
+    AdsUtility::openRateApp();
+    Close();
+}
+
+void RateUs::NotNowClicked() {
+    SoundManager::PlayFX(SoundManager::FX::ButtonClick);
+    Close();
+}
+
+void RateUs::NeverClicked() {
+    SoundManager::PlayFX(SoundManager::FX::ButtonClick);
+    EndOffersForGood();
+    Close();
+}
+
+void RateUs::Close() { gameObject().SetActive(false); }
