@@ -1,6 +1,6 @@
 #include "Gameplay/GamePlayUIManager.h"
 
-#include "Platform/Log.h"
+#include "Ads/AdsUtility.h"
 
 SNIPER_COMPONENT(GamePlayUIManager);
 
@@ -28,7 +28,7 @@ void GamePlayUIManager::pauseButtonAction() {
 
 Platform::Routine GamePlayUIManager::InterstitialAfterPause() {
     co_await Platform::WaitForSecondsRealtime(pauseInterstitialDelay);
-    Platform::Log::Write("GamePlayUIManager: no ad service, pause interstitial skipped");
+    AdsUtility::showAd(pauseInterstitialPlacement);
 }
 
 void GamePlayUIManager::UpdateText(std::string str, std::string value) {

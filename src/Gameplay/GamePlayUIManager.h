@@ -6,6 +6,7 @@
 #include "Platform/GameObject.h"
 #include "Platform/Image.h"
 #include "Platform/Text.h"
+#include "Weapons/SliderController.h"
 
 /// The heads-up display of the gameplay scene. It turns presses of its touch controls and of its
 /// pause button into static events, and shows the read-outs the gameplay hub feeds it (bullets,
@@ -32,8 +33,8 @@ public:
     Platform::Ref<Platform::GameObject> bloodImage;
     /// Broken-glass overlay shown with the glass-break sound when the player is killed.
     Platform::Ref<Platform::GameObject> mirrorImage;
-    /// The zoom slider (the hub sets its maximum magnification); empty until the slider is placed.
-    Platform::Ref<Platform::Component> _sliderController;
+    /// The zoom slider (the hub sets its maximum magnification).
+    Platform::Ref<QuillCustomeSlider::SliderController> _sliderController;
 
     /// A touch control went down / came up; carries the control's object (the hub hands it to InputControl).
     static inline ButtonDownEvent OnButtonDown;

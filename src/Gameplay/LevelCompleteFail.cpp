@@ -3,11 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "Gameplay/GamePlayManager.h"
 #include "Gameplay/Level.h"
 #include "Gameplay/LevelScript.h"
+#include "Menus/HeaderFooter.h"
 #include "Menus/SessionManager.h"
 #include "Menus/SoundManager.h"
-#include "Menus/TimerHost.h"
 #include "Platform/Log.h"
 #include "Platform/Preferences.h"
 #include "Platform/Tweens.h"
@@ -20,8 +21,8 @@ namespace {
 
 /// The record of the level being played, or nullptr when no hub or level is there.
 const Level* CurrentLevelRecord() {
-    const Sniper::TimerHost* hub = Sniper::TimerHost::Current();
-    const LevelScript* level = hub ? hub->CurrentLevelScript() : nullptr;
+    const GamePlayManager* hub = GamePlayManager::instance;
+    const LevelScript* level = hub ? hub->_currentLevelScript.Get() : nullptr;
     return level ? level->levelData.Get() : nullptr;
 }
 
@@ -42,6 +43,7 @@ void LevelCompleteFail::Bind(Platform::Binder& binder) {
 void LevelCompleteFail::OnEnable() {
     // The screen stands on its own backdrop: the world and the HUD go.
     Hide(Env.Get());
+    if (GamePlayManager* hub = GamePlayManager::instance) Hide(hub->HudCanvas.Get());
     Hide(levels.Get());
 }
 
@@ -98,10 +100,15 @@ Platform::Routine LevelCompleteFail::CoinSounds(float delay) {
 }
 
 void LevelCompleteFail::PayRewards(int coins, int xp, int kills) {
-    (void)coins;
-    (void)xp;
-    (void)kills;
-    Platform::Log::Write("LevelCompleteFail: no header/footer, rewards not stored");
+    HeaderFooter* header = HeaderFooter::Instance;
+    if (!header) {
+        Platform::Log::Write("LevelCompleteFail: no header/footer, rewards not stored");
+        return;
+    }
+    header->SetTotalCoins(header->TotalCoins() + coins);
+    header->SetTotalXps(header->TotalXps() + xp);
+    // The level's target, not the kills made: extra kills earn nothing.
+    header->SetTotalKills(header->TotalKills() + kills);
 }
 
 void LevelCompleteFail::UnlockNextLevel() {

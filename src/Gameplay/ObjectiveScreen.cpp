@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Platform/Log.h"
+#include "Ads/AdsUtility.h"
 
 SNIPER_COMPONENT(ObjectiveScreen);
 
@@ -18,6 +18,7 @@ void ObjectiveScreen::OnEnable() {
 }
 
 void ObjectiveScreen::buttonClick(Platform::GameObject* btn) {
-    Platform::Log::Write("ObjectiveScreen: no ad service, banner skipped");
+    AdsUtility::hideBanner(AdsUtility::BannerViewNormal);
+    AdsUtility::showBanner(bannerPlacement, AdsUtility::BannerViewNormal);
     onOBJbuttonclick.Raise(btn);
 }
