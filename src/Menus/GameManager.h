@@ -8,9 +8,10 @@
 #include "Platform/Image.h"
 #include "Platform/Routine.h"
 
+class AboutUS;
+
 namespace SingleSceneTemplate {
 
-class AboutUS;
 class LevelSelection;
 class MainMenu;
 class Store;
@@ -24,7 +25,7 @@ public:
     Platform::Ref<MainMenu> _mainMenuObj;
     Platform::Ref<LevelSelection> _levelSelectionObj;
     Platform::Ref<Store> _storeObj;
-    Platform::Ref<AboutUS> _aboutUS;
+    Platform::Ref<::AboutUS> _aboutUS;
     /// Not used by the screen flow.
     Platform::Ref<Platform::GameObject> _gamePlayManagerObj;
     Platform::Ref<Platform::GameObject> ExitDialogue;
