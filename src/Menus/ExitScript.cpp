@@ -1,12 +1,21 @@
 #include "Menus/ExitScript.h"
 
 #include "Ads/AdsUtility.h"
+#include "Menus/SoundManager.h"
 #include "Platform/Device.h"
+#include "Platform/GameObject.h"
 
 SNIPER_COMPONENT(ExitScript);
 
-void ExitScript::Bind(Platform::Binder& binder) { binder.Operation("ExitGame", this, &ExitScript::ExitGame); }
+void ExitScript::Bind(Platform::Binder& binder) {
+    binder.Operation("ExitGame", this, &ExitScript::ExitGame).Operation("CloseDialog", this, &ExitScript::CloseDialog);
+}
 
 void ExitScript::OnEnable() { AdsUtility::showAd(interstitialPlacement); }
 
 void ExitScript::ExitGame() { Platform::Device::Quit(); }
+
+void ExitScript::CloseDialog() {
+    SoundManager::PlayFX(SoundManager::FX::ButtonClick);
+    gameObject().SetActive(false);
+}

@@ -1,6 +1,6 @@
 #include "Menus/RateUs.h"
 
-#include "Ads/AdsUtility.h"
+#include "Ads/VardoAdSdkHelper.h"
 #include "Menus/Constants.h"
 #include "Menus/SoundManager.h"
 #include "Platform/GameObject.h"
@@ -21,7 +21,7 @@ void RateUs::Bind(Platform::Binder& binder) {
 void RateUs::RateUsClicked() {
     SoundManager::PlayFX(SoundManager::FX::ButtonClick);
     EndOffersForGood();
-    AdsUtility::openRateApp();
+    VardoAdSdkHelper::RateApp();
     Close();
 }
 
