@@ -1,0 +1,12 @@
+#include "Menus/Turntable.h"
+
+#include "Platform/Time.h"
+#include "Platform/Transform.h"
+
+SNIPER_COMPONENT(Turntable);
+
+void Turntable::Bind(Platform::Binder& binder) { binder("degreesPerSecond", degreesPerSecond); }
+
+void Turntable::Update() {
+    transform().Rotate(Platform::Vector3(0, degreesPerSecond * Platform::Time::unscaledDeltaTime(), 0));
+}
