@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Menus/Constants.h"
+#include "Menus/GameConfig.h"
 #include "Menus/SoundManager.h"
 #include "Platform/Device.h"
 #include "Platform/GameObject.h"
@@ -185,5 +186,7 @@ void HeaderFooter::MoreCashButtonClicked() {
 }
 
 void HeaderFooter::privacypolicy() {
-    Platform::Log::Write("HeaderFooter: no privacy-policy address configured");
+    const std::string& address = GameConfig::Current().privacyPolicy;
+    if (address.empty()) Platform::Log::Write("HeaderFooter: no privacy-policy address configured");
+    else Platform::Device::OpenURL(address);
 }

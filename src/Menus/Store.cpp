@@ -5,6 +5,7 @@
 #include "Ads/AdsUtility.h"
 #include "Menus/Constants.h"
 #include "Menus/EconomyManager.h"
+#include "Menus/GameConfig.h"
 #include "Menus/HeaderFooter.h"
 #include "Menus/PlayerPrefManager.h"
 #include "Menus/SessionManager.h"
@@ -269,7 +270,9 @@ void Store::purchaseButtonAction() {
 void Store::populateWeaponAtIndex(int) {}
 
 void Store::InGamePromotion(std::string ingameid) {
-    Platform::Device::OpenURL("market://details?id=" + AdsUtility::MyEscapeURL(ingameid));
+    const std::string address = GameConfig::Current().StorePage(AdsUtility::MyEscapeURL(ingameid));
+    if (address.empty()) Log::Write("Store: no store address configured, promotion skipped");
+    else Platform::Device::OpenURL(address);
 }
 
 } // namespace SingleSceneTemplate
