@@ -22,7 +22,7 @@
 #include "Platform/Time.h"
 #include "Platform/Transform.h"
 
-SNIPER_COMPONENT(SingleSceneTemplate::GameManager);
+SNIPER_COMPONENT_NAMED(SingleSceneTemplate::GameManager, "GameManager");
 
 namespace SingleSceneTemplate {
 
@@ -61,6 +61,7 @@ void GameManager::Bind(Platform::Binder& binder) {
         .Operation("ButtonClick", this, &GameManager::ButtonClick)
         .Operation("InGamePromotion", this, &GameManager::InGamePromotion)
         .Operation("ShowScreen", this, &GameManager::ShowScreen)
+        .Operation("OpenScreen", this, &GameManager::OpenScreen)
         .Operation("StartLevel", this, &GameManager::StartLevel);
 }
 
@@ -79,7 +80,7 @@ void GameManager::OnEnable() {
     connections_.emplace_back(GamePlayManager::OnGamePlayBtnEvent,
                               GamePlayManager::OnGamePlayBtnEvent.Add([this](Platform::GameObject*) { ButtonClick(); }));
     connections_.emplace_back(GamePlayManager::OnRestartEvent, GamePlayManager::OnRestartEvent.Add([this] { StartLevel(); }));
-    connections_.emplace_back(GamePlayManager::OnHomeBtnEvent, GamePlayManager::OnHomeBtnEvent.Add([this] { GoToScreen(0); }));
+    connections_.emplace_back(GamePlayManager::OnHomeBtnEvent, GamePlayManager::OnHomeBtnEvent.Add([this] { OpenScreen(0); }));
 }
 
 void GameManager::OnDisable() { connections_.clear(); }
@@ -102,8 +103,8 @@ void GameManager::ButtonClick() { SoundManager::PlayFX(SoundManager::FX::ButtonC
 
 void GameManager::OnMainMenuButton(int index) {
     ButtonClick();
-    if (index == 0) GoToScreen(1);
-    else if (index == 1) GoToScreen(3);
+    if (index == 0) OpenScreen(1);
+    else if (index == 1) OpenScreen(3);
 }
 
 void GameManager::OnLevelSelectionButton(int index) {
@@ -112,26 +113,26 @@ void GameManager::OnLevelSelectionButton(int index) {
         StartLevel();
     } else if (index == 1) {
         CustomAnalytics::logDesignEvent("Play_Button_Clicked");
-        GoToScreen(2);
+        OpenScreen(2);
     } else if (index == 2) {
-        GoToScreen(5);
+        OpenScreen(5);
     }
 }
 
 void GameManager::OnStoreButton(int index) {
     ButtonClick();
     if (index == 0) StartLevel();
-    else if (index == 1) GoToScreen(1);
-    else if (index == 2) GoToScreen(0);
+    else if (index == 1) OpenScreen(1);
+    else if (index == 2) OpenScreen(0);
 }
 
 void GameManager::OnAboutUsButton(int index) {
     ButtonClick();
     if (index == 0) VardoAdSdkHelper::MoreApps();
-    else if (index == 1) GoToScreen(0);
+    else if (index == 1) OpenScreen(0);
 }
 
-void GameManager::GoToScreen(int screen) {
+void GameManager::OpenScreen(int screen) {
     SessionManager::screenNo = screen;
     ShowScreen();
 }

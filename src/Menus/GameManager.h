@@ -53,6 +53,8 @@ public:
 
     /// Shows the screen that SessionManager::screenNo names.
     void ShowScreen();
+    /// Makes screen the current screen and shows it: for the back and home buttons of the headers.
+    void OpenScreen(int screen);
     /// Leaves the store; index is the interstitial placement of the exit button.
     void ShowAd(int index);
     void ButtonClick();
@@ -76,7 +78,6 @@ private:
     void OnLevelSelectionButton(int index);
     void OnStoreButton(int index);
     void OnAboutUsButton(int index);
-    void GoToScreen(int screen);
     void SwitchScreenObjects(int screen);
     void ShowHeaderAndFooter(int screen);
     void OpenRecommendedWeaponInStore();

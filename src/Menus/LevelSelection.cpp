@@ -14,7 +14,7 @@
 #include "Platform/Preferences.h"
 #include "Platform/Transform.h"
 
-SNIPER_COMPONENT(SingleSceneTemplate::LevelSelection);
+SNIPER_COMPONENT_NAMED(SingleSceneTemplate::LevelSelection, "LevelSelection");
 
 namespace SingleSceneTemplate {
 
@@ -105,7 +105,14 @@ void LevelSelection::LevelClicked(int index) {
 }
 
 LevelInfo* LevelSelection::CardOnScreen(int index) const {
+    // A menu with one list per chapter leaves levelsContent unset: the list on screen is then the
+    // current chapter's own.
     Platform::GameObject* content = levelsContent.Get();
+    if (!content) {
+        const int chapter = SessionManager::currentChapterNumber;
+        if (chapter >= 0 && static_cast<std::size_t>(chapter) < chapters.size())
+            if (ChapterScript* script = chapters[static_cast<std::size_t>(chapter)].Get()) content = script->chapterObject.Get();
+    }
     if (!content || index < 0 || static_cast<std::size_t>(index) >= content->transform().childCount()) return nullptr;
     return content->transform().GetChild(static_cast<std::size_t>(index))->gameObject().GetComponent<LevelInfo>();
 }

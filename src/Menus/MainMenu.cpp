@@ -6,7 +6,7 @@
 #include "Platform/Preferences.h"
 #include "Platform/TouchControls.h"
 
-SNIPER_COMPONENT(SingleSceneTemplate::MainMenu);
+SNIPER_COMPONENT_NAMED(SingleSceneTemplate::MainMenu, "MainMenu");
 
 namespace SingleSceneTemplate {
 

@@ -2,7 +2,7 @@
 
 #include "Platform/Binder.h"
 
-SNIPER_COMPONENT(SingleSceneTemplate::MainMenuLive);
+SNIPER_COMPONENT_NAMED(SingleSceneTemplate::MainMenuLive, "MainMenuLive");
 
 namespace SingleSceneTemplate {
 

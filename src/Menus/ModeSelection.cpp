@@ -3,7 +3,7 @@
 #include "Menus/SessionManager.h"
 #include "Platform/Binder.h"
 
-SNIPER_COMPONENT(SingleSceneTemplate::ModeSelection);
+SNIPER_COMPONENT_NAMED(SingleSceneTemplate::ModeSelection, "ModeSelection");
 
 namespace SingleSceneTemplate {
 
