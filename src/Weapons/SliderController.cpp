@@ -8,7 +8,9 @@
 #include "Platform/GameObject.h"
 #include "Platform/Instantiator.h"
 #include "Platform/RectTransform.h"
+#include "Platform/FirstPerson/IronSights.h"
 #include "Weapons/TouchesHandler.h"
+#include "Weapons/WeaponBehavior.h"
 
 SNIPER_COMPONENT_NAMED(QuillCustomeSlider::SliderController, "SliderController");
 
@@ -89,7 +91,11 @@ void SliderController::MoveHandleTo(float height) {
 }
 
 void SliderController::LeaveWeaponUnzoomed() {
-    // Filled in with the weapon: at zoom 0 the gun goes back to its unzoomed side position.
+    // At zoom 0 the gun goes back to its unzoomed side position.
+    WeaponBehavior* weapon = WeaponBehavior::instance;
+    if (!weapon) return;
+    weapon->weaponZoomXPosition = weapon->weaponUnzoomXPosition;
+    if (Platform::IronSights* sights = weapon->ironSights.Get()) sights->gunPositionX = weapon->weaponUnzoomXPosition;
 }
 
 void SliderController::UpdateXFactorText() {
