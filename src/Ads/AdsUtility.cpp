@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include "Menus/GameConfig.h"
 #include "Platform/Ads/AdService.h"
 #include "Platform/Device.h"
 #include "Platform/Log.h"
 
 namespace {
 constexpr int rewardedPlacement = 4;
+constexpr std::string_view productName = "Sniper Hunt";
+constexpr std::string_view platformName = "Linux";
 
 Platform::AdService& Service() { return Platform::AdService::Current(); }
 
@@ -64,12 +67,16 @@ bool AdsUtility::showRewardedVideo() {
 }
 
 void AdsUtility::openRateApp() {
-    Platform::Device::OpenURL("market://details?id=" + Service().settings().applicationId);
+    const std::string page = GameConfig::Current().OwnStorePage();
+    if (page.empty()) {
+        log("No store page configured, cannot open the rating page.");
+        return;
+    }
+    Platform::Device::OpenURL(page);
 }
 
 void AdsUtility::sendFeedbackEmail(std::string_view supportEmail) {
-    const auto& settings = Service().settings();
-    const std::string subject = MyEscapeURL("Issues With: " + settings.productName + " Platform: " + settings.platformName);
+    const std::string subject = MyEscapeURL("Issues With: " + std::string(productName) + " Platform: " + std::string(platformName));
     const std::string body = MyEscapeURL("Please Type Your Feedback Below");
     Platform::Device::OpenURL("mailto:" + std::string(supportEmail) + "?subject=" + subject + "&body=" + body);
 }

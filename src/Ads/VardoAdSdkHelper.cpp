@@ -5,6 +5,7 @@
 #include "Ads/AdsUtility.h"
 #include "Ads/CustomAnalytics.h"
 #include "Gameplay/GamePlayManager.h"
+#include "Menus/GameConfig.h"
 #include "Menus/HeaderFooter.h"
 #include "Menus/SessionManager.h"
 #include "Menus/SoundManager.h"
@@ -73,4 +74,11 @@ Platform::Routine VardoAdSdkHelper::ClearOnceLater() {
 void VardoAdSdkHelper::ShowAd(int index) { AdsUtility::showAd(index); }
 void VardoAdSdkHelper::LogScreen(std::string_view log) { AdsUtility::log(log); }
 void VardoAdSdkHelper::RateApp() { AdsUtility::openRateApp(); }
-void VardoAdSdkHelper::MoreApps() { Platform::Device::OpenURL(Platform::AdService::Current().settings().developerPage); }
+void VardoAdSdkHelper::MoreApps() {
+    const std::string& page = GameConfig::Current().developerPage;
+    if (page.empty()) {
+        AdsUtility::log("No developer page configured, cannot show more apps.");
+        return;
+    }
+    Platform::Device::OpenURL(page);
+}

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "Ads/AdsUtility.h"
+#include "Ads/VardoAdSdkHelper.h"
+#include "Menus/GameConfig.h"
 #include "AdsFixture.h"
 #include "Platform/Button.h"
 #include "Platform/Canvas.h"
@@ -190,6 +192,12 @@ TEST_F(AdsUtilityTest, LinksAreEscapedWithSpacesAsPercentTwenty) {
     EXPECT_EQ(mail.rfind("mailto:help@example.org?subject=Issues%20With%3A%20", 0), 0u) << mail;
     EXPECT_NE(mail.find("%20Platform%3A%20Linux&body=Please%20Type%20Your%20Feedback%20Below"), std::string::npos)
         << mail;
+
+    // The store pages come from the game's configuration.
+    AdsUtility::openRateApp();
+    EXPECT_EQ(Platform::Device::openedURLs().back(), "market://details?id=" + GameConfig::Current().applicationId);
+    VardoAdSdkHelper::MoreApps();
+    EXPECT_EQ(Platform::Device::openedURLs().back(), GameConfig::Current().developerPage);
 }
 
 } // namespace

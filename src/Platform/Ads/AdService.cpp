@@ -201,12 +201,6 @@ void AdService::LoadSettings() {
         read.rewardedLoadSeconds = ads.value(where, read.rewardedLoadSeconds);
         where = "emptyPlacements";
         read.emptyPlacements = ads.value(where, read.emptyPlacements);
-        where = "applicationId";
-        read.applicationId = ads.value(where, read.applicationId);
-        where = "productName";
-        read.productName = ads.value(where, read.productName);
-        where = "developerPage";
-        read.developerPage = ads.value(where, read.developerPage);
         if (ads.contains("banners")) {
             read.banners.clear();
             for (const auto& slot : ads.at("banners")) {

@@ -84,12 +84,6 @@ public:
             float width = 320, height = 50;
         };
         std::vector<BannerSlot> banners;
-        /// The game's own identifier and names, for the store page and the feedback mail.
-        std::string applicationId = "com.example.sniperhunt";
-        std::string productName = "Sniper Hunt";
-        std::string platformName = "Linux";
-        /// The maker's page in the app store.
-        std::string developerPage = "market://search?q=pub:Sniper%20Hunt%20Games";
     };
     const Settings& settings() const { return settings_; }
     Settings& settings() { return settings_; }
