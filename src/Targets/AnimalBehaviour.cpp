@@ -31,12 +31,17 @@ void AnimalBehaviour::Bind(Platform::Binder& binder) {
         .Operation("SlowDown", this, &AnimalBehaviour::SlowDown);
 }
 
-void AnimalBehaviour::Awake() {
+void AnimalBehaviour::Awake() { FetchParts(); }
+
+void AnimalBehaviour::FetchParts() {
+    partsFetched_ = true;
     _animationComp = GetComponent<Platform::Animation>();
     _spMove = GetComponent<PathMover>();
 }
 
 void AnimalBehaviour::startAnimalBehaviour() {
+    // A pack starts its animals from its own enable call, which can come before theirs.
+    if (!partsFetched_) FetchParts();
     if (startAnimState == AnimalAnimEnum::Idle) StartRoutine(moveAfterIdle(), "moveAfterIdle");
     PathMover* mover = _spMove.Get();
     if (mover) mover->SetEnabled(true);

@@ -94,6 +94,8 @@ public:
 
 private:
     Platform::Ref<Platform::Animation> _animationComp;
+    bool partsFetched_ = false;
 
+    void FetchParts();
     void PlayClip(const std::string& name);
 };
