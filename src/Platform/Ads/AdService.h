@@ -65,6 +65,7 @@ public:
     /// Real seconds until the interstitial on screen closes by itself (0 when none shows).
     double interstitialSecondsLeft() const;
     bool rewardedVideoShowing() const { return rewardedShowing_; }
+    int rewardedPlacement() const { return rewardedPlacement_; }
     /// Real seconds left on the rewarded countdown (0 when none shows).
     double rewardedSecondsLeft() const;
     /// Every banner view made so far that still exists.
