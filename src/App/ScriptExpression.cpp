@@ -3,6 +3,7 @@
 #include <map>
 
 #include "App/Selector.h"
+#include "Platform/Ads/AdService.h"
 #include "Platform/Component.h"
 #include "Platform/DriverHooks.h"
 #include "Platform/Engine.h"
@@ -27,7 +28,7 @@ const std::map<std::string, int, std::less<>>& Arity() {
         {"text", 1},        {"active", 1},   {"exists", 1},    {"field", 2},  {"pref", 1},
         {"session", 1},     {"timescale", 0}, {"physicsstep", 0}, {"scene", 0}, {"time", 0},
         {"realtime", 0},    {"frame", 0},    {"clock", 0},     {"log", -1},   {"lastlog", 0},
-        {"analytics", 1},   {"lastanalytics", 0}, {"ads", 2},
+        {"analytics", 1},   {"lastanalytics", 0}, {"ads", 2}, {"adbanner", 1}, {"adscreen", 0},
     };
     return arity;
 }
@@ -79,6 +80,23 @@ Result Ads(const std::string& kind, const std::string& placement) {
     return Value(std::to_string(Platform::DriverHooks::Current().AdRequestCount(kind, placement)));
 }
 
+/// Whether a banner view shows at the placement now.
+Result AdBanner(const std::string& placement) {
+    const auto number = FieldPath::ParseNumber(placement);
+    if (!number) return Error("adbanner: the placement is a number, not " + placement);
+    for (const auto& view : Platform::AdService::Current().bannerViews())
+        if (view->shown() && view->placement() == static_cast<int>(*number)) return Flag(true);
+    return Flag(false);
+}
+
+/// The full-screen ad on screen: "interstitial N", "rewarded N" or <none>.
+Result AdScreen() {
+    auto& ads = Platform::AdService::Current();
+    if (const auto* shown = ads.interstitial()) return Value("interstitial " + std::to_string(shown->placement));
+    if (ads.rewardedVideoShowing()) return Value("rewarded " + std::to_string(ads.rewardedPlacement()));
+    return Value("<none>");
+}
+
 template <class F>
 Result WithObject(const std::string& selector, F f) {
     const Selector::Found found = Selector::Find(selector);
@@ -101,7 +119,7 @@ std::optional<ScriptExpression> ScriptExpression::Parse(const ScriptLine& line, 
     if (arity == Arity().end()) {
         error = "unknown expression " + expression.kind_ +
                 " (expressions: text, active, exists, field, pref, session, timescale, physicsstep, scene, time, "
-                "realtime, frame, clock, log, lastlog, analytics, lastanalytics, ads)";
+                "realtime, frame, clock, log, lastlog, analytics, lastanalytics, ads, adbanner, adscreen)";
         return std::nullopt;
     }
     const std::size_t given = last - first - 1;
@@ -159,6 +177,8 @@ ScriptExpression::Result ScriptExpression::Evaluate() const {
         return Value(last.empty() ? "<none>" : last);
     }
     if (kind == "ads") return Ads(args_[0], args_[1]);
+    if (kind == "adbanner") return AdBanner(args_[0]);
+    if (kind == "adscreen") return AdScreen();
     return Error("unknown expression " + kind);
 }
 
