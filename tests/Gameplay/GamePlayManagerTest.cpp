@@ -27,6 +27,7 @@
 #include "Platform/FirstPerson/WeaponList.h"
 #include "Platform/GameObject.h"
 #include "Platform/Generated/GeneratedContent.h"
+#include "Platform/Log.h"
 #include "Platform/Preferences.h"
 #include "Platform/Random.h"
 #include "Platform/RenderSettings.h"
@@ -129,6 +130,7 @@ public:
 
     void SetUp() override {
         GeneratedContent::RegisterAll();
+        Log::Clear();
         journal.clear();
         SessionManager::SetInitialValues();
         AdsUtility::ResetState();
@@ -399,6 +401,97 @@ TEST_F(GamePlayManagerTest, TheSelectedWeaponSetsTheFirstWeaponAndTheSlidersMaxi
         EXPECT_EQ(slider->sliderXFactorValue, c.maximum);
         Restart();
     }
+}
+
+TEST_F(GamePlayManagerTest, AMovingVehicleNightLevelRidesItsVehicleUnderBlackFog) {
+    chapterSpecs[0].levels[0].isDay = false;
+    chapterSpecs[0].levels[0].isMovingVehicle = true;
+    GameObject* walk = Make("WalkControls");
+    Build();
+    hub->walkControls = walk;
+    GameObject* vehicle = Make("Truck", &Current()->gameObject());
+    GameObject* scenery = Make("Static", &Current()->gameObject());
+    Current()->Vehicle = vehicle;
+    Current()->StaticEnvironment = scenery;
+    Camera* mainCam = hub->cameras[0].Get();
+    GameObject* camHolder = Make("CameraHolder");
+    mainCam->transform().SetParent(&camHolder->transform());
+    hub->Start();  // the first frame again, now with the vehicle in place
+
+    EXPECT_FALSE(walk->activeSelf());
+    EXPECT_FALSE(scenery->activeSelf());
+    EXPECT_EQ(RenderSettings::Current().skybox, "Night");
+    EXPECT_EQ(RenderSettings::Current().fogColor, (Color{0, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(RenderSettings::Current().fogDensity, 0.0006f);
+    EXPECT_NE(rig->transform().parent(), &vehicle->transform());
+    Run(0.12);
+    EXPECT_EQ(rig->transform().parent(), &vehicle->transform());
+    EXPECT_EQ(camHolder->transform().parent(), &vehicle->transform());
+}
+
+TEST_F(GamePlayManagerTest, ASessionNamingNoLevelLeavesTheSceneAsItIs) {
+    SessionManager::currentChapterNumber = 7;
+    Build();
+    EXPECT_EQ(Current(), nullptr);
+    EXPECT_FALSE(objective->gameObject().activeSelf());
+    EXPECT_EQ(Log::CountContaining("chapter 7 has no level 0"), 1u);
+    PressStart();  // nothing to start, nothing breaks
+    hub->QorvanAnimalDamage_onDie(Make("Stray"));
+    hub->OnTimeFinished();
+    Run(3.1);
+    EXPECT_TRUE(fail->gameObject().activeSelf());
+}
+
+TEST_F(GamePlayManagerTest, TheCarAndGunSwitchTogglesBetweenTheTwoViews) {
+    Build();
+    GameObject* fps = Make("FpsCamera");
+    fps->transform().SetEulerAngles({0, 90, 0});
+    GameObject* driving = Make("DrivingCamera", nullptr, false);
+    GameObject* canvas = Make("DrivingCanvas", nullptr, false);
+    GameObject* car = Make("Car", nullptr, false);
+    GameObject* ui = Make("GamePlayUi");
+    GameObject* sniperSpot = Make("SniperLookAt");
+    sniperSpot->transform().SetPosition({20, 0, 5});
+    GameObject* carSpot = Make("CarLookAt");
+    carSpot->transform().SetPosition({-3, 1, 8});
+    carSpot->transform().SetEulerAngles({10, 45, 0});
+    hub->FpsCamera = fps;
+    hub->DrivingCamera = driving;
+    hub->DrivingCanvas = canvas;
+    hub->Car = car;
+    hub->GamePlayUi = ui;
+    hub->SniperLookAt = &sniperSpot->transform();
+    hub->CarLookAt = &carSpot->transform();
+    hub->PlayerBodyObj = rig;
+
+    hub->CarGunSwitchingBtn();
+    EXPECT_TRUE(hub->Converting);
+    EXPECT_FALSE(fps->activeSelf());
+    EXPECT_TRUE(canvas->activeSelf() && car->activeSelf() && driving->activeSelf());
+    EXPECT_FALSE(ui->activeSelf());
+    EXPECT_TRUE(TestSupport::Near(car->transform().position(), {10, 3, 5}));
+    EXPECT_NEAR(car->transform().eulerAngles().y, 90, 0.01);
+
+    hub->CarGunSwitchingBtn();
+    EXPECT_FALSE(hub->Converting);
+    EXPECT_TRUE(fps->activeSelf() && ui->activeSelf());
+    EXPECT_FALSE(canvas->activeSelf() || car->activeSelf() || driving->activeSelf());
+    EXPECT_TRUE(TestSupport::Near(rig->transform().position(), {-3, 1, 8}));
+    EXPECT_NEAR(rig->transform().eulerAngles().x, 0, 0.01);
+    EXPECT_NEAR(rig->transform().eulerAngles().y, 45, 0.01);
+}
+
+TEST_F(GamePlayManagerTest, TheFadeStaysForItsRealTimeEvenWhilePaused) {
+    Build();
+    GameObject* fade = Make("Fade", nullptr, false);
+    hub->FadeInOut = fade;
+    Time::SetTimeScale(0);
+    hub->DelayedFadeInOut();
+    EXPECT_TRUE(fade->activeSelf());
+    Run(1.5);
+    EXPECT_TRUE(fade->activeSelf());
+    Run(0.15);
+    EXPECT_FALSE(fade->activeSelf());
 }
 
 // ---- start of play ----
