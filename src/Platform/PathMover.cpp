@@ -4,6 +4,7 @@
 
 #include "Platform/GameObject.h"
 #include "Platform/Log.h"
+#include "Platform/PlaceOnGround.h"
 #include "Platform/Time.h"
 #include "Platform/Transform.h"
 #include "Platform/WaypointRoute.h"
@@ -39,7 +40,7 @@ void RouteEvent::Bind(FieldVisitor& visitor) {
 
 void PathMover::Bind(Binder& binder) {
     binder("route", route)("speed", speed)("onStart", onStart)("loopType", loopType)("orientToPath", orientToPath)(
-        "yawOnly", yawOnly)("events", events)("endEvent", endEvent)("endText", endText)("endObject", endObject)(
+        "yawOnly", yawOnly)("followGround", followGround)("groundLayers", groundLayers)("events", events)("endEvent", endEvent)("endText", endText)("endObject", endObject)(
         "currentWaypoint", currentWaypoint_);
     binder.Operation("StartMove", this, &PathMover::StartMove);
     if (!binder.Visitor().Done()) binder.Visitor().Operation("Pause", PauseOperation(*this));
@@ -151,7 +152,9 @@ void PathMover::Advance(float distance) {
 }
 
 void PathMover::Place(const Vector3& position, const Vector3& heading) {
-    transform().SetPosition(position);
+    Vector3 placed = position;
+    if (followGround) PlaceOnGround::GroundHeight(position, groundLayers, placed.y);
+    transform().SetPosition(placed);
     if (!orientToPath) return;
     Vector3 facing = heading;
     if (yawOnly) facing.y = 0;

@@ -44,6 +44,10 @@ public:
     bool orientToPath = true;
     /// With orientToPath, turns only about the world's up axis (the object stays upright).
     bool yawOnly = false;
+    /// Keeps the object on the ground under the route (an animal over a terrain): the route gives
+    /// x and z, the first collider on groundLayers below gives the height.
+    bool followGround = false;
+    int groundLayers = 1;
     std::vector<RouteEvent> events;
     /// Raised when a pass ends: at the last point, or at either end of a ping-pong route.
     SceneEvent endEvent;

@@ -16,14 +16,20 @@ void PlaceOnGround::Bind(Binder& binder) {
 
 void PlaceOnGround::Awake() { Place(); }
 
+bool PlaceOnGround::GroundHeight(const Vector3& at, int layers, float& height) {
+    RaycastHit hit;
+    const Vector3 from{at.x, at.y + searchHeight, at.z};
+    if (!Physics::Raycast(from, Vector3{0, -1, 0}, hit, 2 * searchHeight, layers, QueryTrigger::Ignore)) return false;
+    height = hit.point.y;
+    return true;
+}
+
 bool PlaceOnGround::Place() {
     Transform& self = transform();
     const Vector3 at = self.position();
-    RaycastHit hit;
-    const Vector3 from{at.x, at.y + searchHeight, at.z};
-    if (!Physics::Raycast(from, Vector3{0, -1, 0}, hit, 2 * searchHeight, groundLayers, QueryTrigger::Ignore))
-        return false;
-    self.SetPosition({at.x, hit.point.y + offset, at.z});
+    float ground = 0;
+    if (!GroundHeight(at, groundLayers, ground)) return false;
+    self.SetPosition({at.x, ground + offset, at.z});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/Component.h"
+#include "Platform/Math.h"
 
 namespace Platform {
 
@@ -18,6 +19,10 @@ public:
 
     /// Puts the object on the ground now; false when there is none below.
     bool Place();
+
+    /// The height of the first collider on layers straight below or above (x, z) of at; false
+    /// when there is none.
+    static bool GroundHeight(const Vector3& at, int layers, float& height);
 
     void Bind(Binder& binder) override;
     void Awake() override;

@@ -3,6 +3,8 @@
 #include "Platform/BoxCollider.h"
 #include "Platform/Engine.h"
 #include "Platform/GameObject.h"
+#include "Platform/PathMover.h"
+#include "Platform/WaypointRoute.h"
 #include "Platform/PlaceOnGround.h"
 #include "Platform/TerrainCollider.h"
 #include "Platform/Transform.h"
@@ -15,9 +17,8 @@ namespace {
 
 using namespace Platform;
 
-TEST(PlaceOnGroundTest, ObjectsSitOnTheGroundBelowOrAboveThem) {
-    Engine engine;
-    // A ramp along X: 0 m at x = 0, 20 m at x = 100.
+/// A ramp along X: 0 m at x = 0, 20 m at x = 100.
+void MakeRamp() {
     GameObject& ground = *GameObject::Create("Ground");
     auto& terrain = *ground.AddComponent<TerrainCollider>();
     const int resolution = 11;
@@ -26,6 +27,11 @@ TEST(PlaceOnGroundTest, ObjectsSitOnTheGroundBelowOrAboveThem) {
         for (int x = 0; x < resolution; ++x) heights.push_back(float(x) / (resolution - 1));
     terrain.SetSize({100, 20, 100});
     terrain.SetHeights(heights, resolution);
+}
+
+TEST(PlaceOnGroundTest, ObjectsSitOnTheGroundBelowOrAboveThem) {
+    Engine engine;
+    MakeRamp();
     GameObject& crate = *GameObject::Create("Crate");
     crate.SetLayer(5);
     crate.transform().SetPosition({80, 0, 80});
@@ -56,6 +62,23 @@ TEST(PlaceOnGroundTest, ObjectsSitOnTheGroundBelowOrAboveThem) {
         EXPECT_NEAR(tree.transform().position().y, c.expectedY, 0.01f);
         EXPECT_FLOAT_EQ(tree.transform().position().x, c.start.x);
     }
+}
+
+TEST(PlaceOnGroundTest, AMoverFollowingTheGroundWalksUpTheRampOnAFlatRoute) {
+    Engine engine;
+    MakeRamp();
+    GameObject& route = *GameObject::Create("Route");
+    route.AddComponent<WaypointRoute>()->points = {{10, 0, 50}, {90, 0, 50}};
+    GameObject& deer = *GameObject::Create("Deer");
+    auto* mover = deer.AddComponent<PathMover>();
+    mover->route = route.GetComponent<WaypointRoute>();
+    mover->speed = 20;
+    mover->followGround = true;
+    mover->StartMove();
+    EXPECT_NEAR(deer.transform().position().y, 2, 0.01f);
+    for (int i = 0; i < 60; ++i) engine.RunFrame(1.0 / 60.0);  // 20 m on
+    EXPECT_NEAR(deer.transform().position().x, 30, 0.5f);
+    EXPECT_NEAR(deer.transform().position().y, deer.transform().position().x * 0.2f, 0.01f);
 }
 
 } // namespace
