@@ -1,5 +1,6 @@
 // The ad front: the every-third interstitial rule, banner views (missing ones logged), the rewarded
 // video's availability and load, the mail and store links, and the ad service's own timing.
+#include <filesystem>
 #include <vector>
 
 #include "Ads/AdsUtility.h"
@@ -198,6 +199,25 @@ TEST_F(AdsUtilityTest, LinksAreEscapedWithSpacesAsPercentTwenty) {
     EXPECT_EQ(Platform::Device::openedURLs().back(), "market://details?id=" + GameConfig::Current().applicationId);
     VardoAdSdkHelper::MoreApps();
     EXPECT_EQ(Platform::Device::openedURLs().back(), GameConfig::Current().developerPage);
+}
+
+class ServiceSettingsTest : public AdsFixture {};
+
+TEST_F(ServiceSettingsTest, ABadSettingsFileIsNamedWithThePlaceAndTheDefaultsKept) {
+    assets.Write("data/services.json", R"({"ads": {"interstitialSeconds": "long"},
+                                          "analytics": {"dependencyStatus": 2, "fileName": "../outside.jsonl"}})");
+    EXPECT_EQ(ads().settings().interstitialSeconds, Platform::AdService::Settings{}.interstitialSeconds);
+    EXPECT_EQ(Log::CountContaining("services.json] ads.interstitialSeconds: wrong value"), 1u);
+    EXPECT_EQ(analytics().settings().dependencyStatus, 0);
+    EXPECT_EQ(Log::CountContaining("services.json] analytics.fileName: must be a plain file name"), 1u);
+    EXPECT_EQ(std::filesystem::path(analytics().eventFile()).parent_path(), data.root);
+}
+
+TEST_F(ServiceSettingsTest, TheShippedSettingsPlaceEveryBannerPlacement) {
+    const std::vector<std::pair<int, std::string>> slots{{0, "bottom"}, {1, "bottom"}, {2, "left"}, {6, "top"}};
+    for (const auto& [placement, anchor] : slots)
+        EXPECT_EQ(ads().BannerSlotFor(placement).anchor, anchor) << placement;
+    EXPECT_TRUE(ads().PlacementFilled(2));
 }
 
 } // namespace
