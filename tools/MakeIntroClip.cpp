@@ -130,7 +130,7 @@ Picture Landscape() {
     Picture picture;
     const Rgb zenith{0.05f, 0.08f, 0.18f}, horizon{0.93f, 0.52f, 0.22f};
     const Rgb farHills{0.20f, 0.14f, 0.20f}, nearHills{0.06f, 0.06f, 0.08f};
-    const float sunX = width * 0.62f, sunY = height * 0.60f, sunRadius = 70;
+    const float sunX = width * 0.76f, sunY = height * 0.62f, sunRadius = 64;
     for (int x = 0; x < width; ++x) {
         const float u = static_cast<float>(x) / width;
         const float far = height * (0.62f - 0.05f * std::sin(u * 7.1f + 0.4f) - 0.03f * std::sin(u * 17.3f));
@@ -177,12 +177,12 @@ std::vector<std::uint8_t> PaintFrame(const Picture& landscape, double t) {
     if (flash > 0.01f) picture.FillRect(0, 0, width, height, Rgb{1, 1, 1}, flash * 0.8f);
     if (t >= shotTime) {
         const float settle = Smooth(static_cast<float>((t - shotTime) / 0.35));
-        const float cell = 22.0f * (1.25f - 0.25f * settle);
-        picture.Text("SNIPER HUNT", width / 2.0f, height * 0.42f, cell, Rgb{1.0f, 0.78f, 0.24f}, settle);
+        const float cell = 15.0f * (1.25f - 0.25f * settle);
+        picture.Text("SNIPER HUNT", width / 2.0f, height * 0.36f, cell, Rgb{1.0f, 0.78f, 0.24f}, settle);
     }
     if (t >= makerTime) {
         const float shown = Smooth(static_cast<float>((t - makerTime) / 0.5));
-        picture.Text("VARDO GAMES", width / 2.0f, height * 0.62f, 7.0f, Rgb{0.95f, 0.95f, 0.95f}, shown);
+        picture.Text("VARDO GAMES", width / 2.0f, height * 0.52f, 6.0f, Rgb{0.95f, 0.95f, 0.95f}, shown);
     }
     const float fadeIn = Smooth(static_cast<float>(t / 0.6));
     const float fadeOut = 1.0f - Smooth(static_cast<float>((t - fadeOutTime) / (seconds - fadeOutTime)));

@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -49,6 +50,8 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 
 /// Opens the file's container and reads its stream list.
 FormatPtr OpenContainer(const std::string& path, std::string& error) {
+    // The libraries' own chatter stays off the console: failures are reported here, in one line.
+    av_log_set_level(AV_LOG_FATAL);
     AVFormatContext* raw = nullptr;
     if (const int code = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); code < 0) {
         error = path + ": can't be opened as a video: " + ErrorText(code);
