@@ -160,6 +160,8 @@ void Store::nextBackWeapon(Platform::GameObject* btn) {
     const bool back = btn && btn->CompareTag(Constants::TAG_BTN_STORE_PREV_WEPN);
     Step(back ? -1 : 1);
     RefreshActionButtons();
+    // Kept in step, so that the next change hides this model and not the one before it.
+    previousWeaponIndex = currentWeaponIndex;
 }
 
 void Store::JumpOnRequiredGun(int index) {
