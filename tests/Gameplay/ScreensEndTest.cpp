@@ -9,6 +9,7 @@
 #include "Gameplay/LevelScript.h"
 #include "Menus/Constants.h"
 #include "Menus/HeaderFooter.h"
+#include "Platform/Ads/AdService.h"
 #include "Platform/Event.h"
 #include "Platform/Preferences.h"
 #include "ScreensFixture.h"
@@ -198,6 +199,21 @@ TEST_F(ScreensEndTest, EveryEndScreenButtonIsReportedWithItself) {
                          "/LevelFail/Panel/HomeButton TAG_BTN_LVLEND_HOME",
                          "/LevelFail/Panel/RetryButton TAG_BTN_LVLEND_RETRY",
                      }));
+}
+
+TEST_F(ScreensEndTest, TheFailScreensSkipOfferSkipsTheLevelOnceTheVideoShows) {
+    AdService& ads = AdService::Current();
+    ads.Initialize(true);
+    ads.LoadRewarded(4);
+    Run(2.5);  // the service starts and the video loads
+    ASSERT_TRUE(ads.IsRewardedVideoAvailable(4));
+    Show("/LevelFail");
+    Run(0.8);
+
+    Tap("/LevelFail/Panel/SkipButton");
+    EXPECT_EQ(Requests("rewarded", 4), 1);
+    EXPECT_EQ(SessionManager::currentLevelNumber, 1);
+    EXPECT_EQ(Preferences::GetInt(Constants::LevelsUnlockedKey(0)), 2);
 }
 
 TEST_F(ScreensEndTest, TheFailScreenShowsTheHintItIsGiven) {
