@@ -24,11 +24,13 @@
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/QorvanAnimalDamage.h"
 #include "Weapons/BodyPartDamage.h"
+#include "Weapons/CameraControl.h"
 #include "Weapons/DamageableProp.h"
 #include "Weapons/InputControl.h"
 #include "Weapons/NpcDamageRelay.h"
 #include "Weapons/PersonDamage.h"
 #include "Weapons/ShootableTire.h"
+#include "Weapons/SmoothMouseLook.h"
 
 using namespace Platform;
 
@@ -65,7 +67,8 @@ void WeaponBehavior::Bind(Binder& binder) {
     binder("bulletSlowMotion", bulletSlowMotion)("playerObj", playerObj)("weaponObj", weaponObj)(
         "myTransform", myTransform)("mainCamTransform", mainCamTransform)("playerController", playerController)(
         "walker", walker)("ironSights", ironSights)("weaponList", weaponList)("impactEffects", impactEffects)(
-        "weaponPivot", weaponPivot)("InputComponent", InputComponent)("weaponMesh", weaponMesh)(
+        "weaponPivot", weaponPivot)("InputComponent", InputComponent)("MouseLookComponent", MouseLookComponent)(
+        "CameraControlComponent", CameraControlComponent)("weaponMesh", weaponMesh)(
         "weaponAnimation", weaponAnimation)("cameraAnimation", cameraAnimation)("firePlayer", firePlayer)(
         "otherfx", otherfx)("aSource2", aSource2);
     // firing and hits
@@ -164,6 +167,13 @@ void WeaponBehavior::BindReferences() {
     if (!myTransform) myTransform = &transform();
     const Camera* camera = Camera::main();
     if (!mainCamTransform && camera) mainCamTransform = &camera->transform();
+    if (!CameraControlComponent && mainCamTransform)
+        CameraControlComponent = mainCamTransform->gameObject().GetComponent<CameraControl>();
+    if (const CameraControl* cameraControl = CameraControlComponent.Get()) {
+        if (!playerObj) playerObj = cameraControl->playerObj.Get();
+        if (!weaponObj) weaponObj = cameraControl->weaponObj.Get();
+        if (!MouseLookComponent) MouseLookComponent = cameraControl->MouseLookComponent.Get();
+    }
     FillFromRig(playerController, *this);
     PlayerController* controller = playerController.Get();
     if (controller) {
@@ -180,6 +190,7 @@ void WeaponBehavior::BindReferences() {
     FillFromRig(weaponList, *this);
     FillFromRig(impactEffects, *this);
     FillFromRig(InputComponent, *this);
+    FillFromRig(MouseLookComponent, *this);
     if (!weaponObj && transform().parent()) weaponObj = &transform().parent()->gameObject();
     if (!cameraAnimation && mainCamTransform) cameraAnimation = mainCamTransform->gameObject().GetComponent<Animation>();
     if (!weaponAnimation) weaponAnimation = GetComponent<Animation>();
@@ -264,9 +275,9 @@ WeaponBehavior::Inputs WeaponBehavior::ReadInputs() const {
     return in;
 }
 
-bool WeaponBehavior::Deadzone() const { return false; }
-bool WeaponBehavior::ThirdPerson() const { return false; }
-bool WeaponBehavior::CameraRotating() const { return false; }
+bool WeaponBehavior::Deadzone() const { return MouseLookComponent && MouseLookComponent->dzAiming; }
+bool WeaponBehavior::ThirdPerson() const { return CameraControlComponent && CameraControlComponent->thirdPersonActive; }
+bool WeaponBehavior::CameraRotating() const { return CameraControlComponent && CameraControlComponent->rotating; }
 
 bool WeaponBehavior::Zoomed() const { return playerController && playerController->zoomed; }
 bool WeaponBehavior::Switching() const { return weaponList && weaponList->switching; }
@@ -481,10 +492,7 @@ Routine WeaponBehavior::FireOneShot() {
         PlayMesh("Melee", meleeAnimSpeed, 0.1f, true);
         co_await WaitForSeconds(offhandMeleeAttack ? offhandMeleeDelay : meleeSwingDelay);
     } else {
-        if (useWeaponKick) {
-            PlayMesh("Fire", fireAnimSpeed, fireAnimFadeSpeed, true);
-            if (!ThirdPerson()) WeaponKick();
-        }
+        if (useWeaponKick) PlayMesh("Fire", fireAnimSpeed, fireAnimFadeSpeed, true);
         if (doReload) {
             bulletsLeft -= 1;
             onBulletsUpdate.Raise(bulletsPerClip, bulletsLeft);
@@ -494,7 +502,13 @@ Routine WeaponBehavior::FireOneShot() {
         if (burstFire) burstShotsFired += 1;
     }
     const Transform* camera = mainCamTransform.Get();
-    if (!camera) co_return;
+    if (camera) CastShot(melee);
+    // The recoil throws the view up only once the shot has left, so it lands where the scope rested.
+    if (!melee && useWeaponKick && !ThirdPerson()) WeaponKick();
+}
+
+void WeaponBehavior::CastShot(bool melee) {
+    const Transform* camera = mainCamTransform.Get();
     for (int i = 0; i < projectileCount; ++i) {
         direction = SprayDirection();
         const Vector3 camPos = camera->position();
@@ -1016,6 +1030,19 @@ void WeaponBehavior::WeaponKick() {
     if (Transform* camera = mainCamTransform.Get()) {
         kickRotation = Quaternions::FromEuler(camera->localEulerAngles() - Vector3(up, side, 0));
         camera->SetLocalRotation(Quaternions::Slerp(camera->localRotation(), kickRotation, 0.1f));
+    }
+    SmoothMouseLook* look = MouseLookComponent.Get();
+    if (!useViewClimb || Deadzone() || !look) return;
+    float climb = 1;
+    if (useRecoilIncrease) {
+        if (walker && walker->prone) climb = 0.5f;
+        else if (bulletsJustFired <= shotsBeforeRecoil) climb = 1.2f;
+        else climb = std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1), 1.2f / viewKickIncrease);
+        look->recoilY += climb / 6 * up * 0.125f * viewClimbUp;
+        look->recoilX += climb * 0.5f * (viewClimbRight + side * 0.25f * viewClimbSide);
+    } else {
+        look->recoilY += up * 0.125f * viewClimbUp;
+        look->recoilX += viewClimbRight + side * 0.25f * viewClimbSide;
     }
 }
 

@@ -317,6 +317,7 @@ private:
     void PlayDraw();
 
     void PlayFireSound();
+    void CastShot(bool melee);
     void CastRay(const Platform::Vector3& origin, const Platform::Vector3& along, const Platform::Vector3& directionArg);
     void CastMelee();
     void LaunchProjectile();

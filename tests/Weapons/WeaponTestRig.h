@@ -15,6 +15,7 @@
 #include "Platform/Engine.h"
 #include "Platform/FirstPerson/FirstPerson.h"
 #include "Platform/GameObject.h"
+#include "Platform/Instantiator.h"
 #include "Platform/NullAudioDevice.h"
 #include "Platform/Physics.h"
 #include "Platform/Time.h"
