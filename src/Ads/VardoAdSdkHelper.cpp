@@ -24,7 +24,11 @@ constexpr double skipLatchSeconds = 10;   // game seconds
 void VardoAdSdkHelper::Bind(Platform::Binder& binder) {
     binder("index", index)("once", once);
     binder.Operation("WatchVideoButtonClicked", this, &VardoAdSdkHelper::WatchVideoButtonClicked)
-        .Operation("RewardUser", this, &VardoAdSdkHelper::RewardUser);
+        .Operation("RewardUser", this, &VardoAdSdkHelper::RewardUser)
+        .Operation("ShowAd", this, &VardoAdSdkHelper::ShowAdCall)
+        .Operation("LogScreen", this, &VardoAdSdkHelper::LogScreenCall)
+        .Operation("RateApp", this, &VardoAdSdkHelper::RateAppCall)
+        .Operation("MoreApps", this, &VardoAdSdkHelper::MoreAppsCall);
 }
 
 void VardoAdSdkHelper::OnEnable() {

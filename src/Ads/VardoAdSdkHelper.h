@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "Platform/Component.h"
@@ -33,6 +34,11 @@ public:
     void OnDisable() override;
 
 private:
+    // Scene wiring and scripts reach the static forwarders through these.
+    void ShowAdCall(int placement) { ShowAd(placement); }
+    void LogScreenCall(std::string log) { LogScreen(log); }
+    void RateAppCall() { RateApp(); }
+    void MoreAppsCall() { MoreApps(); }
     Platform::Routine PlayCoinsSoundLater();
     Platform::Routine ClearOnceLater();
     Platform::ScopedConnection rewarded_;
