@@ -50,6 +50,7 @@ void HeaderFooter::Bind(Platform::Binder& binder) {
 
 void HeaderFooter::OnEnable() {
     if (!Instance) Instance = this;
+    enabledHeaders.push_back(this);
     SetTotalCoins(Preferences::GetInt(Constants::coins, 0));
     SetTotalXps(Preferences::GetInt(Constants::xp, 0));
     SetTotalKills(Preferences::GetInt(Constants::kills, 0));
@@ -62,40 +63,60 @@ void HeaderFooter::OnDestroy() {
 
 void HeaderFooter::Unregister() {
     if (Instance == this) Instance = nullptr;
+    std::erase(enabledHeaders, this);
+}
+
+template <class Apply>
+void HeaderFooter::ForEachShown(Apply apply) {
+    apply(*this);
+    for (HeaderFooter* other : enabledHeaders)
+        if (other != this) apply(*other);
 }
 
 void HeaderFooter::SetTotalCoins(int value) {
-    totalCoins = value;
     Preferences::SetInt(Constants::coins, value);
     Preferences::Save();
-    Show(coinsText, value);
+    ForEachShown([value](HeaderFooter& header) {
+        header.totalCoins = value;
+        Show(header.coinsText, value);
+    });
 }
 
 void HeaderFooter::SetTotalXps(int value) {
-    totalXPs = value;
     Preferences::SetInt(Constants::xp, value);
     Preferences::Save();
-    Show(xpText, value);
+    ForEachShown([value](HeaderFooter& header) {
+        header.totalXPs = value;
+        Show(header.xpText, value);
+    });
 }
 
 void HeaderFooter::SetTotalKills(int value) {
-    totalKills = value;
     Preferences::SetInt(Constants::kills, value);
     Preferences::Save();
+    ForEachShown([value](HeaderFooter& header) { header.totalKills = value; });
 }
 
 // ---- the coin count-up ----
 
 void HeaderFooter::AddCoins(int coins) {
-    if (!gameObject().activeInHierarchy()) {
-        // No frame will run its count-up: the coins go on the total at once.
+    HeaderFooter* counter = ActiveCounter();
+    if (!counter) {
+        // No header on screen to count: the coins go on the total at once.
         SetTotalCoins(totalCoins + coins);
         return;
     }
     auto countUp = std::make_shared<CountUp>();
     countUp->amount = coins;
-    countUps.push_back(countUp);
-    StartRoutine(StartCountUp(countUp), "AddCoins");
+    counter->countUps.push_back(countUp);
+    counter->StartRoutine(counter->StartCountUp(countUp), "AddCoins");
+}
+
+HeaderFooter* HeaderFooter::ActiveCounter() {
+    if (gameObject().activeInHierarchy()) return this;
+    for (HeaderFooter* other : enabledHeaders)
+        if (other->gameObject().activeInHierarchy()) return other;
+    return nullptr;
 }
 
 Platform::Routine HeaderFooter::StartCountUp(std::shared_ptr<CountUp> countUp) {
@@ -147,6 +168,7 @@ void HeaderFooter::OnDisable() {
     // Deactivation ends the routines, so gains still waiting for their first frame are paid now;
     // running count-ups go on, on real time.
     PayOutstanding(false);
+    std::erase(enabledHeaders, this);
 }
 
 void HeaderFooter::PayOutstanding(bool startedToo) {

@@ -12,7 +12,8 @@ class Text;
 /// The screen header with the player's three totals: coins and experience shown, kills kept.
 /// Every change of a total goes through these setters, which write it to the stored preferences
 /// ("Coins", "XP", "Kills") and save at once. Other screens reach the registered header through
-/// Instance; coin gains can count up on screen (AddCoins).
+/// Instance; coin gains can count up on screen (AddCoins). Every enabled header shows the same totals,
+/// so a scene may carry one per screen.
 class HeaderFooter final : public Platform::Component {
 public:
     /// Shows the coin total; the last child of its parent is the coin effect shown during a count-up.
@@ -87,6 +88,14 @@ private:
     void ShowCoinEffect(bool show);
     Platform::GameObject* CoinEffect() const;
     void Unregister();
+    /// Applies a total to every enabled header (their fields and texts).
+    template <class Apply>
+    void ForEachShown(Apply apply);
+    /// The header that can run a count-up now: this one when active, else another enabled one.
+    HeaderFooter* ActiveCounter();
+
+    /// Enabled headers, in the order they were enabled.
+    static inline std::vector<HeaderFooter*> enabledHeaders;
 
     std::vector<std::shared_ptr<CountUp>> countUps;
 };

@@ -70,10 +70,28 @@ TEST_F(StoreHeaderTest, ShowsTheStoredTotalsAndStoresEachChange) {
     EXPECT_EQ(header->coinsText->text, "40");
     EXPECT_EQ(header->xpText->text, "90");
 
-    // A second header shows the same totals but does not take the registration.
+    // A second header (another screen's) does not take the registration, and shows every change.
     HeaderFooter* second = PlaceHeader();
     EXPECT_EQ(HeaderFooter::Instance, header);
     EXPECT_EQ(second->coinsText->text, "40");
+    header->SetTotalCoins(45);
+    EXPECT_EQ(second->coinsText->text, "45");
+    EXPECT_EQ(second->TotalCoins(), 45);
+}
+
+TEST_F(StoreHeaderTest, TheHeaderOnScreenCountsForAHiddenOne) {
+    Preferences::SetInt("Coins", 10);
+    HeaderFooter* registered = PlaceHeader();
+    HeaderFooter* shown = PlaceHeader();
+    registered->gameObject().SetActive(false);
+    registered->AddCoins(90);
+    engine.RunFrame(frame);
+    engine.RunFrame(frame);
+    EXPECT_TRUE(CoinEffect(*shown)->activeSelf());
+    for (int i = 0; i < 80; ++i) engine.RunFrame(frame);
+    EXPECT_EQ(shown->coinsText->text, "100");
+    EXPECT_EQ(StoredCoins(), 100);
+    EXPECT_EQ(CoinSounds(), 6u);
 }
 
 TEST_F(StoreHeaderTest, CountUpStoresEveryStepAndEndsAtTheSum) {
