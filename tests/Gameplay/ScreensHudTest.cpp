@@ -33,6 +33,8 @@ TEST_F(ScreensHudTest, TheTemplateWiresEveryReadOut) {
     EXPECT_EQ(hud->clipText.Get(), Get<Text>("/Hud/AmmoPanel/Count"));
     EXPECT_EQ(hud->killCountText.Get(), Get<Text>("/Hud/KillsPanel/Count"));
     EXPECT_EQ(hud->zoomFactorText.Get(), Get<Text>("/Hud/ZoomPanel/Factor"));
+    EXPECT_EQ(hud->_sliderController.Get(),
+              Get<QuillCustomeSlider::SliderController>("/Hud/ZoomSliderHolder/ZoomSlider"));
     EXPECT_EQ(hud->healthBarFiller.Get(), Get<Image>("/Hud/HealthBar/Filler"));
     EXPECT_EQ(hud->timer.Get(), Object("/Hud/TimerDisplay"));
     // Overlays and the countdown start hidden: the hub shows them.
