@@ -44,9 +44,13 @@ protected:
 
     static constexpr double frame = 1.0 / 60.0;
 
+    /// The scene the test starts in.
+    virtual const char* SceneName() const { return "ScreensTest"; }
+
     void SetUp() override {
         SessionManager::SetInitialValues();
-        ASSERT_TRUE(Platform::SceneManager::LoadScene("ScreensTest"));
+        SessionManager::isFirstLaunch = false;
+        ASSERT_TRUE(Platform::SceneManager::LoadScene(SceneName()));
         Frames(1);
     }
 

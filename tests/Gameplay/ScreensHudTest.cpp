@@ -7,6 +7,7 @@
 #include "Gameplay/PauseScrene.h"
 #include "Menus/Constants.h"
 #include "Platform/Event.h"
+#include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/Image.h"
 #include "ScreensFixture.h"
 
@@ -202,6 +203,29 @@ TEST_F(ScreensHudTest, ThePauseScreenSlidesInWhilePausedAndReportsEachButtonByIt
                                               std::string(Constants::TAG_BTN_PAUSE_RESTART),
                                               std::string(Constants::TAG_BTN_PAUSE_HOME)}));
     EXPECT_EQ(TextAt("/PauseScreen/Panel/Objective"), "Kill the two deer by the rocks.");
+}
+
+// In the gameplay scene the hub feeds the health bar from the player's hits.
+class ScreensInPlayTest : public ScreensFixture {
+protected:
+    const char* SceneName() const override { return "GamePlayScene"; }
+};
+
+TEST_F(ScreensInPlayTest, TheHealthBarFollowsThePlayersHitsAndTheBloodShowsAtZero) {
+    Tap("/ObjectiveScreen/Panel/StartButton");
+    Frames(2);
+    ASSERT_TRUE(Object("/Hud")->activeInHierarchy());
+    auto* player = Get<PlayerController>("/Player");
+    Image* filler = Get<Image>("/Hud/HealthBar/Filler");
+    GameObject* blood = Object("/Hud/BloodImage");
+    player->hitPoints = player->maximumHitPoints;
+
+    player->ApplyDamage(player->maximumHitPoints * 0.25f);
+    EXPECT_NEAR(filler->fillAmount, 0.75f, 1e-4f);
+    EXPECT_FALSE(blood->activeSelf());
+    player->ApplyDamage(player->maximumHitPoints);
+    EXPECT_FLOAT_EQ(filler->fillAmount, 0);
+    EXPECT_TRUE(blood->activeSelf());
 }
 
 } // namespace
