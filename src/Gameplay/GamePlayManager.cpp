@@ -36,6 +36,7 @@
 #include "Weapons/InputControl.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/WeaponBehavior.h"
+#include "Weapons/WeaponBehaviourExtention.h"
 
 SNIPER_COMPONENT(GamePlayManager);
 
@@ -333,13 +334,17 @@ Platform::Routine GamePlayManager::RefreshHudAfterStart() {
     RefreshHud();
 }
 
+GameObject* GamePlayManager::CurrentWeaponObject() const {
+    if (Platform::WeaponList* list = weaponList.Get())
+        if (GameObject* weapon = list->CurrentWeaponObject()) return weapon;
+    Platform::PlayerController* player = playerControllerScript.Get();
+    Platform::WeaponList* own = player ? player->weaponList.Get() : nullptr;
+    return own ? own->CurrentWeaponObject() : nullptr;
+}
+
 void GamePlayManager::RefreshHud() const {
     GamePlayUIManager* hud = _gamePlayUIManager.Get();
-    Platform::WeaponList* list = weaponList.Get();
-    GameObject* weaponObject = list ? list->CurrentWeaponObject() : nullptr;
-    if (!weaponObject)
-        if (Platform::PlayerController* player = playerControllerScript.Get())
-            if (Platform::WeaponList* own = player->weaponList.Get()) weaponObject = own->CurrentWeaponObject();
+    GameObject* weaponObject = CurrentWeaponObject();
     WeaponBehavior* weapon = weaponObject ? weaponObject->GetComponent<WeaponBehavior>() : nullptr;
     if (hud && weapon) hud->updateRemainingBullets(weapon->bulletsPerClip, weapon->bulletsLeft);
     RefreshKillText();
@@ -696,6 +701,7 @@ void GamePlayManager::ShowPlayerDeathView(bool fromLaser) {
     if (fromLaser)
         if (Platform::PlayerController* player = playerControllerScript.Get())
             player->ApplyDamage(playerDeathDamage, nullptr, false);
+    HideScopeOverlay();
     if (hud) {
         if (!fromLaser) SetActive(hud->mirrorImage, true);
         SetActive(hud->bloodImage, true);
@@ -704,6 +710,12 @@ void GamePlayManager::ShowPlayerDeathView(bool fromLaser) {
     const int model = SessionManager::currentSelectedGunIndex - 1;
     if (model >= 0 && static_cast<std::size_t>(model) < Weapons.size()) SetActive(Weapons[static_cast<std::size_t>(model)], true);
     Platform::Device::Vibrate();
+}
+
+void GamePlayManager::HideScopeOverlay() const {
+    GameObject* weapon = CurrentWeaponObject();
+    WeaponBehaviourExtention* zoom = weapon ? weapon->GetComponent<WeaponBehaviourExtention>() : nullptr;
+    if (zoom) SetActive(zoom->zoomScopeImage, false);
 }
 
 void GamePlayManager::SetFailHint(LevelFailHintEnum hint) {

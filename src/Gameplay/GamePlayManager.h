@@ -222,6 +222,9 @@ private:
     void RefreshKillText() const;
     void RefreshHud() const;
     void ShowPlayerDeathView(bool fromLaser);
+    void HideScopeOverlay() const;
+    /// The player's current weapon object, or nullptr.
+    Platform::GameObject* CurrentWeaponObject() const;
     void ResumeFromPause();
     void LeaveFromPause(bool restart);
     void ShowEndScreen(bool isLevelComplete);

@@ -38,6 +38,7 @@
 #include "Targets/QorvanAnimalDamage.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/WeaponBehavior.h"
+#include "Weapons/WeaponBehaviourExtention.h"
 #include "Support/VectorMatchers.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,7 @@ public:
     PlayerController* player = nullptr;
     WeaponList* weapons = nullptr;
     GameObject* deathCam = nullptr;
+    GameObject* scopeOverlay = nullptr;
     std::vector<GameObject*> weaponModels;
     GameObject* adTimer = nullptr;
     std::vector<std::vector<LevelScript*>> levels;
@@ -226,6 +228,11 @@ public:
         player = rig->AddComponent<PlayerController>();
         player->weaponCamera = Make("WeaponCamera", rig);
         weapons = rig->AddComponent<WeaponList>();
+        // Slot 0 is empty, as in the rig: weapon numbers are the slots.
+        GameObject* rifle = Make("Rifle", rig);
+        scopeOverlay = Make("ScopeOverlay");
+        rifle->AddComponent<WeaponBehaviourExtention>()->zoomScopeImage = scopeOverlay;
+        weapons->weapons = {nullptr, rifle};
         deathCam = Make("DeathCam", nullptr, false);
         for (int i = 1; i <= 5; ++i) weaponModels.push_back(Make("Model" + std::to_string(i), nullptr, false));
     }
@@ -749,12 +756,15 @@ TEST_F(GamePlayManagerTest, DeathViewsShowTheDeathCameraAndTheWeaponModel) {
         SCOPED_TRACE(laser ? "laser" : "animal");
         SessionManager::currentSelectedGunIndex = 3;
         Build();
+        weapons->SelectWeapon(1);
         PressStart();
+        scopeOverlay->SetActive(true);
         const int vibrations = Device::vibrationCount();
         if (laser) hub->OnCharacterDied();
         else hub->OnPlayerDeath_AK(Animal("Bear"));
         EXPECT_TRUE(sounds->glassBreak->isPlaying());
         EXPECT_FALSE(hub->cameras[1]->enabled());
+        EXPECT_FALSE(scopeOverlay->activeSelf());
         EXPECT_TRUE(hud->mirrorImage->activeSelf());
         EXPECT_TRUE(hud->bloodImage->activeSelf());
         EXPECT_TRUE(deathCam->activeSelf());
