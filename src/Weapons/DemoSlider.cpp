@@ -1,5 +1,7 @@
 #include "Weapons/DemoSlider.h"
 
+#include <cstdio>
+
 #include "Platform/Text.h"
 #include "Weapons/SliderController.h"
 
@@ -19,5 +21,7 @@ void DemoSlider::OnDestroy() {
 }
 
 void DemoSlider::OnSliderValueChange(float sliderValue) {
-    if (Platform::Text* label = sliderValueLabel.Get()) label->SetText(std::to_string(sliderValue));
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(sliderValue));
+    if (Platform::Text* label = sliderValueLabel.Get()) label->SetText(shown);
 }
