@@ -35,7 +35,7 @@ HeaderFooter::~HeaderFooter() { Unregister(); }
 
 void HeaderFooter::Bind(Platform::Binder& binder) {
     binder("coinsText", coinsText)("xpText", xpText)("settings", settings)("coinDialog", coinDialog)
-        ("totalCoins", totalCoins)("totalXPs", totalXPs)("totalKills", totalKills);
+        ("killsText", killsText)("totalCoins", totalCoins)("totalXPs", totalXPs)("totalKills", totalKills);
     binder.Operation("SetTotalCoins", this, &HeaderFooter::SetTotalCoins)
         .Operation("SetTotalXps", this, &HeaderFooter::SetTotalXps)
         .Operation("SetTotalKills", this, &HeaderFooter::SetTotalKills)
@@ -94,7 +94,10 @@ void HeaderFooter::SetTotalXps(int value) {
 void HeaderFooter::SetTotalKills(int value) {
     Preferences::SetInt(Constants::kills, value);
     Preferences::Save();
-    ForEachShown([value](HeaderFooter& header) { header.totalKills = value; });
+    ForEachShown([value](HeaderFooter& header) {
+        header.totalKills = value;
+        Show(header.killsText, value);
+    });
 }
 
 // ---- the coin count-up ----

@@ -24,6 +24,8 @@ public:
     Platform::Ref<Platform::GameObject> settings;
     /// The coin panel with the rewarded-video coin offer.
     Platform::Ref<Platform::GameObject> coinDialog;
+    /// Shows the kill total when set (the header bar shows it; the total is kept either way).
+    Platform::Ref<Platform::Text> killsText;
     int totalCoins = 0;
     int totalXPs = 0;
     int totalKills = 0;
@@ -38,7 +40,7 @@ public:
     /// Keeps the experience total, stores it under "XP", saves, and shows it.
     void SetTotalXps(int value);
     int TotalKills() const { return totalKills; }
-    /// Keeps the kill total, stores it under "Kills" and saves (not shown).
+    /// Keeps the kill total, stores it under "Kills", saves, and shows it in killsText when there is one.
     void SetTotalKills(int value);
 
     /// Adds coins with the count-up: one frame later the coin effect shows, the coin sound plays six

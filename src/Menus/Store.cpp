@@ -165,6 +165,7 @@ void Store::nextBackWeapon(Platform::GameObject* btn) {
 }
 
 void Store::JumpOnRequiredGun(int index) {
+    ClickSound();
     if (!ValidIndex(index)) {
         Log::Write("Store: no weapon " + std::to_string(index) + " to jump to");
         return;
