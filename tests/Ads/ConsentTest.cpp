@@ -162,18 +162,30 @@ TEST_F(ConsentTest, EventsBeforeTheCheckCompletesAreDropped) {
 }
 
 TEST_F(ConsentTest, AFailedCheckDisablesAnalyticsForTheRunButNotTheAds) {
-    analytics().settings().dependencyStatus = 3;
-    StartRun();
-    Press("Yes");
-    WaitForAnalytics();
-    Frames(1);
-    EXPECT_FALSE(CustomAnalytics::AnalyticsOKToUse);
-    EXPECT_EQ(Log::CountContaining("Could not resolve all Analytics dependencies: 3"), 1u);
-    CustomAnalytics::logDesignEvent("Play_Button_Clicked");
-    EXPECT_EQ(hooks().AnalyticsCount("Play_Button_Clicked"), 0);
-    EXPECT_FALSE(std::filesystem::exists(analytics().eventFile()));
-    AdsUtility::showAd(2);
-    EXPECT_NE(ads().interstitial(), nullptr);
+    struct Case {
+        const char* what;
+        int configured;
+        int status;
+    };
+    for (const Case& c : {Case{"a dependency reported missing", 3, 3}, Case{"the event file cannot be made", 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        analytics().settings().dependencyStatus = c.configured;
+        if (c.status == 1) std::filesystem::create_directories(analytics().eventFile());  // a folder in its place
+        Preferences::SetInt("ConsentAccepted", 1);
+        Preferences::SetInt("ConsentValue", 1);
+        StartRun();
+        WaitForAnalytics();
+        Frames(1);
+        EXPECT_FALSE(CustomAnalytics::AnalyticsOKToUse);
+        EXPECT_EQ(Log::CountContaining("Could not resolve all Analytics dependencies: " + std::to_string(c.status)), 1u);
+        CustomAnalytics::logDesignEvent("Play_Button_Clicked");
+        EXPECT_EQ(hooks().AnalyticsCount("Play_Button_Clicked"), 0);
+        EXPECT_FALSE(std::filesystem::is_regular_file(analytics().eventFile()));
+        AdsUtility::showAd(2);
+        EXPECT_NE(ads().interstitial(), nullptr);
+        std::filesystem::remove_all(analytics().eventFile());
+    }
 }
 
 TEST_F(ConsentTest, WithoutPersonalDataALineHoldsTheEventNameOnly) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -13,6 +12,7 @@
 #include "Platform/DriverHooks.h"
 #include "Platform/Engine.h"
 #include "Platform/Log.h"
+#include "Platform/Time.h"
 #include "Platform/WallClock.h"
 
 namespace Platform {
@@ -48,26 +48,42 @@ AnalyticsService::AnalyticsService() : runId_(MakeRunId()) {
     }
 }
 
-AnalyticsService::~AnalyticsService() {
-    if (worker_.joinable()) worker_.join();
-}
+AnalyticsService::~AnalyticsService() { FinishCheck(); }
 
 AnalyticsService& AnalyticsService::Current() { return Engine::Current().System<AnalyticsService>(); }
 
 void AnalyticsService::CheckDependencies(std::function<void(int status)> completion) {
-    if (worker_.joinable()) worker_.join();  // a second check waits for the first
+    FinishCheck();  // a second check follows the first
     checkFinished_ = false;
-    const int status = settings_.dependencyStatus;
-    const auto delay = std::chrono::duration<double>(settings_.dependencySeconds);
-    worker_ = std::thread([this, status, delay, completion = std::move(completion)] {
-        std::this_thread::sleep_for(delay);
+    release_ = std::promise<void>();
+    releaseAt_ = Time::realtimeSinceStartup() + settings_.dependencySeconds;
+    const int configured = settings_.dependencyStatus;
+    worker_ = std::thread([this, configured, released = release_.get_future(), completion = std::move(completion)] {
+        const int status = configured != 0 ? configured : CheckEventFile();
+        released.wait();
         if (completion) completion(status);
         checkFinished_ = true;
     });
 }
 
+int AnalyticsService::CheckEventFile() const {
+    if (file_.empty()) return 0;  // no data folder: events are only recorded
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), error);
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return 1;
+    ::close(fd);
+    return 0;
+}
+
+void AnalyticsService::FinishCheck() {
+    if (!worker_.joinable()) return;
+    release_.set_value();
+    worker_.join();
+}
+
 void AnalyticsService::WaitForCheck() {
-    if (worker_.joinable()) worker_.join();
+    FinishCheck();
     FlushPostedLines();
 }
 
@@ -96,7 +112,10 @@ void AnalyticsService::FlushPostedLines() {
     for (const auto& line : lines) Log::Write(line);
 }
 
-void AnalyticsService::BeginFrame() { FlushPostedLines(); }
+void AnalyticsService::BeginFrame() {
+    if (worker_.joinable() && Time::realtimeSinceStartup() >= releaseAt_) FinishCheck();
+    FlushPostedLines();
+}
 
 void AnalyticsService::LoadSettings() {
     if (!Engine::Exists()) return;
