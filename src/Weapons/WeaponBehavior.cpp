@@ -408,8 +408,7 @@ void WeaponBehavior::Fire() {
     }
     if (!meleeActive) {
         if (!Stepwise() && ironSights && ironSights->reloading) return;
-        if (Stepwise() && Reloading() && !(2 * bulletsToReload <= bulletsLeft && now > reloadEndTime + reloadTime))
-            return;
+        if (Stepwise() && Reloading() && !(2 * bulletsToReload <= bulletsLeft && StepWaitOver())) return;
     }
     if (!((canShoot && !Switching()) || meleeActive)) return;
     if (!meleeActive && now <= recoveryTime + recoveryTimeAmt) return;
@@ -768,8 +767,7 @@ void WeaponBehavior::ReloadFrame(const Inputs& in) {
     lastReload = now < reloadLastStartTime + reloadLastTime;
     if (doReload && !meleeActive) {
         const bool sprintingOff = walker && walker->sprinting && walker->moving && !walker->sprintReload && !in.fireHold;
-        const bool fireBreaksSteps =
-            in.fireHold && Stepwise() && 2 * bulletsToReload <= bulletsReloaded && now > reloadEndTime + reloadTime;
+        const bool fireBreaksSteps = in.fireHold && Stepwise() && 2 * bulletsToReload <= bulletsReloaded && StepWaitOver();
         if ((sprintingOff || fireBreaksSteps || Hidden()) && Reloading()) InterruptReload(in);
         else if (AutomaticReloadDue()) StartReload();
     }
@@ -803,6 +801,12 @@ void WeaponBehavior::InterruptReload(const Inputs&) {
         otherfx->SetClip(std::string_view{});
     }
     if (!Stepwise()) PlayMesh("Reload", -1.5f * reloadAnimSpeed, 0.35f, false);
+}
+
+bool WeaponBehavior::StepWaitOver() const {
+    // The next step's wait ends reloadTime after the last step, and a fixed frame clock can land on that
+    // very moment: the frame that reaches it counts as past it, before the step's routine resumes.
+    return Time::time() + 1e-4 >= static_cast<double>(reloadEndTime) + reloadTime;
 }
 
 bool WeaponBehavior::AutomaticReloadDue() const {

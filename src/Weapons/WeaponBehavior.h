@@ -300,6 +300,7 @@ private:
     void ReloadInputFrame(const Inputs& input);
     void InterruptReload(const Inputs& input);
     bool AutomaticReloadDue() const;
+    bool StepWaitOver() const;
     void StartReload();
     void CompleteMagazine();
     void StopReload();

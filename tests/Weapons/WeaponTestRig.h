@@ -48,6 +48,11 @@ struct EventLog {
         connections.emplace_back(WeaponBehavior::onReloadingWeapon,
                                  WeaponBehavior::onReloadingWeapon.Add([this](bool start) { reloading.push_back(start); }));
     }
+    void Reset() {
+        fired = missed = 0;
+        bullets.clear();
+        reloading.clear();
+    }
 };
 
 class WeaponRig : public ::testing::Test {
@@ -101,6 +106,7 @@ public:
         configure(*weapon);
         list->weapons = {weaponObject};
         rig->SetActive(true);
+        Time::MarkLevelLoaded();  // the rig arrives as a level does
         fireButton = GameObject::Create("FireButton");
         fireButton->SetTag("FireButton");
     }
