@@ -4,6 +4,7 @@
 
 #include "Ads/VardoAdSdkHelper.h"
 #include "AdsFixture.h"
+#include "Gameplay/GamePlayManager.h"
 #include "Menus/HeaderFooter.h"
 #include "Menus/SessionManager.h"
 #include "Menus/SoundManager.h"
@@ -11,6 +12,7 @@
 #include "Platform/AudioClip.h"
 #include "Platform/AudioSource.h"
 #include "Platform/GameObject.h"
+#include "Platform/Generated/GeneratedContent.h"
 #include "Platform/Preferences.h"
 #include "Platform/Transform.h"
 
@@ -137,6 +139,29 @@ TEST_F(RewardTest, AnUnchosenRewardPaysNothingAndTheLastChoiceIsPaidAgain) {
     helper->RewardUser();
     EXPECT_EQ(header->TotalCoins(), 450);
     EXPECT_EQ(hooks().AnalyticsCount("Watch_Video_To_Get_Coins_Clicked"), 2);
+}
+
+} // namespace
+
+namespace {
+
+class SkipInGameplayTest : public AdsFixture {};
+
+TEST_F(SkipInGameplayTest, TwoSkipReportsInALevelMoveOnOneLevel) {
+    Platform::GeneratedContent::RegisterAll();
+    SessionManager::SetInitialValues();
+    ASSERT_EQ(engine().scenes.LoadNow("GamePlayScene"), "");
+    Frames(3);
+    ASSERT_NE(GamePlayManager::instance, nullptr);
+    auto* helper = Platform::GameObject::Create("FailScreenOffer")->AddComponent<VardoAdSdkHelper>();
+    helper->index = 1;
+    const int level = SessionManager::currentLevelNumber;
+    helper->RewardUser();
+    Frames(1);
+    helper->RewardUser();
+    EXPECT_EQ(SessionManager::currentLevelNumber, level + 1);
+    EXPECT_EQ(SessionManager::loadingSceneIndex, SessionManager::SceneNameEnum::GamePlayScene);
+    SessionManager::SetInitialValues();
 }
 
 } // namespace
