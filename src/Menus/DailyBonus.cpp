@@ -33,6 +33,14 @@ void DailyBonus::Bind(Platform::Binder& binder) {
     binder.Operation("GiveBonus", this, &DailyBonus::GiveBonus).Operation("SetupBonus", this, &DailyBonus::SetupBonus);
 }
 
+void DailyBonus::Awake() {
+    if (TimeManagement::instance) return;
+    // Made as a root of its own, as it outlives the scene; a scene's own one made later is then the
+    // spare that is destroyed.
+    Log::Write("DailyBonus: no time check in the scene, making one");
+    Platform::GameObject::Create("TimeManagement")->AddComponent<TimeManagement>();
+}
+
 void DailyBonus::Start() { StartRoutine(Decide(), "Decide"); }
 
 // ---- whether to offer, and which ----

@@ -46,6 +46,8 @@ public:
     void SetupBonus(int bonusNumber);
 
     void Bind(Platform::Binder& binder) override;
+    /// Makes sure the run has its time check: a scene without a TimeManagement gets one made here.
+    void Awake() override;
     void Start() override;
 
 private:

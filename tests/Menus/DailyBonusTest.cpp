@@ -47,17 +47,18 @@ LocalDateTime At(const std::string& text) {
 /// One run of the game on the saves of the test: its engine, with the menu's bonus objects.
 class GameRun {
 public:
-    GameRun(const TestSupport::TempFolder& saves, const std::string& now, bool menuReady = true)
+    GameRun(const TestSupport::TempFolder& saves, const std::string& now, bool menuReady = true,
+            bool timeCheck = true)
         : engine(Engine::Options{.assetRoot = std::string(SNIPER_SOURCE_DIR) + "/assets",
                                  .dataDir = saves.root.string()}) {
         SceneLoader::ClearTemplates();
         Log::Clear();
         WallClock::Set(*WallClock::Parse(now));
-        OpenMenu(menuReady);
+        OpenMenu(menuReady, timeCheck);
     }
     /// What the menu scene brings: the time check, the manager, the header and the bonus.
-    void OpenMenu(bool menuReady = true) {
-        GameObject::Create("TimeManagement")->AddComponent<TimeManagement>();
+    void OpenMenu(bool menuReady = true, bool timeCheck = true) {
+        if (timeCheck) GameObject::Create("TimeManagement")->AddComponent<TimeManagement>();
         menu = GameObject::Create("GameManager")->AddComponent<SingleSceneTemplate::GameManager>();
         menu->isInitialized = menuReady;
         header = Place("prefabs/menus/HeaderFooter.json")->GetComponent<HeaderFooter>();
@@ -187,6 +188,14 @@ TEST_F(DailyBonusTest, AfterTheLastDayOfTheSeriesNothingIsOfferedAgain) {
         EXPECT_EQ(run.Offered(), 0) << later;
         EXPECT_EQ(Preferences::GetInt(dontShow, -1), 0);
     }
+}
+
+TEST_F(DailyBonusTest, AMenuWithoutATimeCheckGetsOne) {
+    ClaimAt("2026-03-01T20:00:00", 1);
+    GameRun run(saves, "2026-03-02T20:00:00", true, false);
+    ASSERT_TRUE(TimeManagement::instance);
+    run.Advance(1.5);
+    EXPECT_EQ(run.Offered(), 2);
 }
 
 TEST_F(DailyBonusTest, ThePanelWaitsForTheMenuToBeReady) {
