@@ -3,6 +3,7 @@
 // the level's rewards and kill target through the header and opens the next level only from the
 // last open one; both screens report their buttons with the pressed button; the fail screen shows
 // the hint it is given.
+#include "Gameplay/ChapterScript.h"
 #include "Gameplay/GamePlayManager.h"
 #include "Gameplay/Level.h"
 #include "Gameplay/LevelCompleteFail.h"
@@ -43,11 +44,15 @@ protected:
         record->totalKillCount = 3;
         level = GameObject::Create("Level1")->AddComponent<LevelScript>();
         level->levelData = record;
+        // A chapter of two levels, playing the first.
+        auto* chapter = GameObject::Create("Chapter1")->AddComponent<ChapterScript>();
+        chapter->levelArray = {&level->gameObject(), &GameObject::Create("Level2")->AddComponent<LevelScript>()->gameObject()};
         // Only the hub's level and HUD are asked for: it stays asleep, so none of its own set-up runs.
         GameObject* hubObject = GameObject::Create("GamePlayManager");
         hubObject->SetActive(false);
         hub = hubObject->AddComponent<GamePlayManager>();
         hub->_currentLevelScript = level;
+        hub->chapters = {chapter};
         hub->HudCanvas = Object("/Hud");
         GamePlayManager::instance = hub;
     }
@@ -214,6 +219,22 @@ TEST_F(ScreensEndTest, TheFailScreensSkipOfferSkipsTheLevelOnceTheVideoShows) {
     EXPECT_EQ(Requests("rewarded", 4), 1);
     EXPECT_EQ(SessionManager::currentLevelNumber, 1);
     EXPECT_EQ(Preferences::GetInt(Constants::LevelsUnlockedKey(0)), 2);
+}
+
+TEST_F(ScreensEndTest, TheSkipOfferIsOnlyMadeWhenTheChapterHasANextLevel) {
+    struct Case {
+        int chapter, levelNumber;
+        bool offered;
+    };
+    const Case cases[] = {{0, 0, true}, {0, 1, false}, {1, 0, false}};  // the last level; no such chapter
+    for (const Case& c : cases) {
+        SessionManager::currentChapterNumber = c.chapter;
+        SessionManager::currentLevelNumber = c.levelNumber;
+        Show("/LevelFail");
+        EXPECT_EQ(Object("/LevelFail/Panel/SkipButton")->activeSelf(), c.offered)
+            << "chapter " << c.chapter << " level " << c.levelNumber;
+        Show("/LevelFail", false);
+    }
 }
 
 TEST_F(ScreensEndTest, TheFailScreenShowsTheHintItIsGiven) {

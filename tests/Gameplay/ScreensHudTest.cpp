@@ -2,6 +2,7 @@
 // zoom, health), the touch controls' down and up events with the pressed object, the pause event
 // with its interstitial one real second later, the objective screen's texts from its record and
 // its start button, and the pause screen's three buttons.
+#include "Gameplay/GamePlayManager.h"
 #include "Gameplay/GamePlayUIManager.h"
 #include "Gameplay/ObjectiveScreen.h"
 #include "Gameplay/PauseScrene.h"
@@ -215,7 +216,9 @@ TEST_F(ScreensInPlayTest, TheHealthBarFollowsThePlayersHitsAndTheBloodShowsAtZer
     Tap("/ObjectiveScreen/Panel/StartButton");
     Frames(2);
     ASSERT_TRUE(Object("/Hud")->activeInHierarchy());
-    auto* player = Get<PlayerController>("/Player");
+    ASSERT_NE(GamePlayManager::instance, nullptr);
+    PlayerController* player = GamePlayManager::instance->playerControllerScript.Get();
+    ASSERT_NE(player, nullptr);
     Image* filler = Get<Image>("/Hud/HealthBar/Filler");
     GameObject* blood = Object("/Hud/BloodImage");
     player->hitPoints = player->maximumHitPoints;
