@@ -1,5 +1,7 @@
 #include "Menus/Constants.h"
 
+#include "Menus/GameConfig.h"
+
 #include <array>
 
 namespace SingleSceneTemplate {
@@ -22,15 +24,6 @@ constexpr std::array<std::string_view, 14> failHintTexts = {
     "You Killed the Wrong Animal!",                          // OTHER_ANIMAL
 };
 
-// Game-services configuration: one achievement id per AchievementID value, and the leaderboard.
-constexpr std::array<std::string_view, 8> achievementIds = {
-    "sniperhunt.achievement.first_kill",      "sniperhunt.achievement.first_headshot",
-    "sniperhunt.achievement.clear_chapter_1", "sniperhunt.achievement.clear_chapter_2",
-    "sniperhunt.achievement.clear_chapter_3", "sniperhunt.achievement.clear_chapter_4",
-    "sniperhunt.achievement.clear_chapter_5", "sniperhunt.achievement.clear_chapter_6",
-};
-constexpr std::string_view leaderboardId = "sniperhunt.leaderboard.kills";
-
 /// The table entry for index, or the empty string outside it (negative indices included).
 template <std::size_t N>
 std::string Lookup(const std::array<std::string_view, N>& table, int index) {
@@ -44,9 +37,10 @@ std::string Numbered(std::string_view prefix, int number) { return std::string(p
 
 std::string Constants::LevelFailHintTexts(int failHint) { return Lookup(failHintTexts, failHint); }
 
-std::string Constants::GetAchievementID(int achievement) { return Lookup(achievementIds, achievement); }
+// The game-services ids are configuration (data/config.json), not code.
+std::string Constants::GetAchievementID(int achievement) { return GameConfig::Current().Achievement(achievement); }
 
-std::string Constants::GetLeaderBoardID() { return std::string(leaderboardId); }
+std::string Constants::GetLeaderBoardID() { return GameConfig::Current().leaderboard; }
 
 std::string Constants::SceneName(SceneNameEnum scene) {
     for (const auto& [name, value] : Platform::EnumNames<SceneNameEnum>::values)
