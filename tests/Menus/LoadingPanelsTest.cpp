@@ -227,3 +227,38 @@ TEST_F(LoadingPanelsTest, TerrainIsReducedOnDevicesWithUpTo3072MB) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LoadingConfigTest, ABadConfigurationFileIsNamedWithThePlace) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\n  \"privacyPolicy\": \"https://a.example\",\n  oops\n}", "data/config.json: line 3, column 3: not valid JSON"},
+        {"[]", "data/config.json: expected an object at the top"},
+        {R"({"store": {"developerPage": 7}})", "data/config.json: store.developerPage: expected a text"},
+        {R"({"social": ["https://a.example"]})", "data/config.json: social: expected a list of 4 texts"},
+        {R"({"achievements": ["a", "b", "c", "d", "e", "f", "g", 8]})", "data/config.json: achievements[7]: expected a text"},
+    };
+    for (const Case& test : cases) {
+        GameConfig config;
+        config.leaderboard = "kept";
+        std::string error;
+        EXPECT_FALSE(GameConfig::Parse(test.text, "data/config.json", config, error)) << test.text;
+        EXPECT_EQ(error, test.message);
+        EXPECT_EQ(config.leaderboard, "kept") << "a bad file changes nothing";
+    }
+    // Keys left out read as empty; the store page needs both the prefix and the id.
+    GameConfig config;
+    std::string error;
+    ASSERT_TRUE(GameConfig::Parse(R"({"applicationId": "com.example.game"})", "data/config.json", config, error));
+    EXPECT_EQ(config.OwnStorePage(), "");
+    config.storeDetailsPrefix = "market://details?id=";
+    EXPECT_EQ(config.OwnStorePage(), "market://details?id=com.example.game");
+    EXPECT_EQ(config.Achievement(8), "");
+    EXPECT_EQ(config.Social(-1), "");
+}
+
+} // namespace
