@@ -110,8 +110,8 @@ TEST_F(AdsUtilityTest, BannerViewsAreMadeOnceAndShowAtTheirPlacementsSlot) {
     auto* banner = Platform::GameObject::Find("/AdOverlay/Banner" + std::to_string(normal->id()));
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->activeInHierarchy());
-    // Placement 6 sits at the top of the screen (services.json).
-    EXPECT_EQ(banner->GetComponent<Platform::RectTransform>()->anchorMin, (Platform::Vector2{0.5f, 1}));
+    // Placement 6 sits along the bottom of the screen (services.json), clear of the HUD.
+    EXPECT_EQ(banner->GetComponent<Platform::RectTransform>()->anchorMin, (Platform::Vector2{0.5f, 0}));
 
     AdsUtility::hideBanner(AdsUtility::BannerViewNormal);
     Frames(1);
@@ -214,7 +214,7 @@ TEST_F(ServiceSettingsTest, ABadSettingsFileIsNamedWithThePlaceAndTheDefaultsKep
 }
 
 TEST_F(ServiceSettingsTest, TheShippedSettingsPlaceEveryBannerPlacement) {
-    const std::vector<std::pair<int, std::string>> slots{{0, "bottom"}, {1, "bottom"}, {2, "left"}, {6, "top"}};
+    const std::vector<std::pair<int, std::string>> slots{{0, "bottom"}, {1, "bottom"}, {2, "left"}, {6, "bottom"}};
     for (const auto& [placement, anchor] : slots)
         EXPECT_EQ(ads().BannerSlotFor(placement).anchor, anchor) << placement;
     EXPECT_TRUE(ads().PlacementFilled(2));
