@@ -1,0 +1,163 @@
+// The hunting chapters' levels as shipped: every level loads with its record, lists animals
+// enough for its objective, wires each to its death and (outside free hunting) its escape, keeps
+// them on the ground and in the hunter's sight, and a calm animal left alone walks off its route
+// and escapes, where a free-hunt animal grazes on for good.
+#include "Gameplay/Level.h"
+#include "Gameplay/LevelScript.h"
+#include "Platform/BoxCollider.h"
+#include "Platform/Engine.h"
+#include "Platform/GameObject.h"
+#include "Platform/Generated/GeneratedContent.h"
+#include "Platform/PathMover.h"
+#include "Platform/Physics.h"
+#include "Platform/SceneLoader.h"
+#include "Platform/TerrainCollider.h"
+#include "Platform/Transform.h"
+#include "Platform/WaypointRoute.h"
+#include "Support/TempFolder.h"
+#include "Targets/AnimalBehaviour.h"
+#include "Targets/QorvanAnimalDamage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Platform;
+
+struct Shipped {
+    std::string name;
+    bool freeHunt;
+};
+void PrintTo(const Shipped& level, std::ostream* out) { *out << level.name; }
+
+std::vector<Shipped> Levels() {
+    std::vector<Shipped> levels;
+    for (int i = 1; i <= 6; ++i) levels.push_back({"Deer" + std::to_string(i), false});
+    for (int i = 1; i <= 5; ++i) levels.push_back({"Savannah" + std::to_string(i), false});
+    for (int i = 1; i <= 3; ++i) levels.push_back({"Free" + std::to_string(i), true});
+    return levels;
+}
+
+class LevelsTest : public ::testing::TestWithParam<Shipped> {
+protected:
+    TestSupport::TempFolder overlay;
+    std::unique_ptr<Engine> engine;
+    GameObject* root = nullptr;
+    LevelScript* level = nullptr;
+    std::vector<GameObject*> escaped;
+    Connection escape;
+
+    void SetUp() override {
+        const std::string name = GetParam().name;
+        overlay.Write("scenes/Play.json", R"({"objects": [{"template": "levels/)" + name + R"(.json", "active": true}]})");
+        engine = std::make_unique<Engine>(Engine::Options{.assetRoot = std::string(SNIPER_SOURCE_DIR) + "/assets",
+                                                          .assetOverlays = {overlay.root.string()}});
+        SceneLoader::ClearTemplates();
+        GeneratedContent::RegisterAll();
+        ASSERT_EQ(engine->scenes.LoadNow("Play"), "");
+        engine->RunFrame(0.25);
+        root = GameObject::Find("/" + name);
+        ASSERT_TRUE(root);
+        level = root->GetComponent<LevelScript>();
+        ASSERT_TRUE(level);
+        escape = AnimalBehaviour::OnAnimalEscaped.Add([this](GameObject* animal) { escaped.push_back(animal); });
+    }
+    void TearDown() override { AnimalBehaviour::OnAnimalEscaped.Remove(escape); }
+
+    std::vector<GameObject*> Animals() const {
+        std::vector<GameObject*> animals;
+        for (const auto& animal : level->_animals) animals.push_back(animal.Get());
+        return animals;
+    }
+    static Vector3 BodyCentre(const GameObject& animal) {
+        for (BoxCollider* box : animal.GetComponentsInChildren<BoxCollider>()) return box->bounds().center;
+        return animal.transform().position();
+    }
+};
+
+TEST_P(LevelsTest, RecordAnimalsAndWiring) {
+    const Level* record = level->levelData.Get();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(&record->gameObject(), root);
+    EXPECT_FALSE(record->objectiveString.empty());
+    ASSERT_TRUE(level->playerSpawn);
+    const std::vector<GameObject*> animals = Animals();
+    ASSERT_FALSE(animals.empty());
+    int targets = 0;
+    for (GameObject* animal : animals) {
+        ASSERT_TRUE(animal);
+        SCOPED_TRACE(animal->Path());
+        auto* behaviour = animal->GetComponent<AnimalBehaviour>();
+        auto* damage = animal->GetComponent<QorvanAnimalDamage>();
+        auto* mover = animal->GetComponent<PathMover>();
+        ASSERT_TRUE(behaviour && damage && mover && mover->route);
+        ASSERT_EQ(damage->OnDie.calls.size(), 1u);
+        EXPECT_EQ(Object::Resolve(damage->OnDie.calls[0].target), animal);
+        if (behaviour->type == AnimalTypeEnum::TARGET) ++targets;
+        // Targets of a hunt run for an escape point; the rest graze loops and never leave.
+        const bool escapes = !GetParam().freeHunt && behaviour->type == AnimalTypeEnum::TARGET;
+        EXPECT_EQ(mover->route->closed, !escapes);
+        EXPECT_EQ(mover->loopType, escapes ? PathLoopType::None : PathLoopType::Loop);
+        if (escapes) {
+            ASSERT_EQ(mover->endEvent.calls.size(), 1u);
+            const SceneEvent::Call& call = mover->endEvent.calls[0];
+            EXPECT_EQ(Object::Resolve(call.target), animal);
+            EXPECT_EQ(call.operation, "animalEscaped");
+            const Vector3 end = mover->route->WorldPoints().back();
+            EXPECT_GT(Distance(end, level->playerSpawn->position()), 120);
+        } else {
+            EXPECT_TRUE(mover->endEvent.calls.empty());
+        }
+    }
+    EXPECT_GE(targets, record->totalKillCount);
+    if (GetParam().freeHunt) {
+        EXPECT_EQ(record->totalKillCount, 0);
+    }
+}
+
+TEST_P(LevelsTest, AnimalsStandOnTheGroundInTheHuntersSight) {
+    auto* terrain = GameObject::Find("/" + GetParam().name + "/Terrain")->GetComponent<TerrainCollider>();
+    ASSERT_TRUE(terrain);
+    const Vector3 spawn = level->playerSpawn->position();
+    EXPECT_NEAR(spawn.y, terrain->SampleHeight(spawn), 0.2);
+    const Vector3 eye = spawn + Vector3(0, 1.6f, 0);
+    for (GameObject* animal : Animals()) {
+        SCOPED_TRACE(animal->Path());
+        for (const Vector3& point : animal->GetComponent<PathMover>()->route->WorldPoints())
+            EXPECT_NEAR(point.y, terrain->SampleHeight(point), 0.3) << point.x << ", " << point.z;
+        const Vector3 aim = BodyCentre(*animal);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(eye, Normalized(aim - eye), hit, 400));
+        EXPECT_EQ(hit.collider->GetComponentInParent<AnimalBehaviour>(), animal->GetComponent<AnimalBehaviour>())
+            << "blocked by " << hit.collider->gameObject().Path();
+    }
+}
+
+TEST_P(LevelsTest, LeftAloneTheTargetsWalkOffAndTheRestStay) {
+    level->startGame();
+    for (int frame = 0; frame < 4 * 240 && escaped.size() < level->_animals.size(); ++frame) engine->RunFrame(0.25);
+    std::set<GameObject*> expected;
+    for (GameObject* animal : Animals())
+        if (!GetParam().freeHunt && animal->GetComponent<AnimalBehaviour>()->type == AnimalTypeEnum::TARGET)
+            expected.insert(animal);
+    EXPECT_EQ(std::set<GameObject*>(escaped.begin(), escaped.end()), expected);
+    for (GameObject* animal : Animals()) {
+        const auto* behaviour = animal->GetComponent<AnimalBehaviour>();
+        EXPECT_TRUE(behaviour->isWalking || (level->isAlerted && behaviour->isRunning)) << animal->Path();
+        if (!expected.count(animal)) {
+            EXPECT_TRUE(animal->GetComponent<PathMover>()->isMoving()) << animal->Path();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, LevelsTest, ::testing::ValuesIn(Levels()),
+                         [](const ::testing::TestParamInfo<Shipped>& info) { return info.param.name; });
+
+} // namespace
