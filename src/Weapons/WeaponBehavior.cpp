@@ -341,6 +341,7 @@ void WeaponBehavior::Update() {
     ReloadFrame(in);
     ReloadInputFrame(in);
     SprintFrame(in);
+    ThirdPersonFrame();
     MuzzleFrame();
     AngleFrame();
     ShadeFrame();
@@ -1079,6 +1080,7 @@ void WeaponBehavior::MuzzFlash() {
     muzzleAlpha_ = Random::Range(0.4f, 0.5f);
     colour.a = muzzleAlpha_;
     flash->material.SetColor(tintColor, colour);
+    flash->material.color.a = muzzleAlpha_;  // what the window draws fades with the tint
     muzzleFlash->SetLocalRotation(muzzleFlash->localRotation() *
                                   Quaternions::AngleAxis(Random::Range(0.0f, 359.9f), Vectors::forward));
     flash->SetEnabled(true);
@@ -1094,6 +1096,7 @@ void WeaponBehavior::MuzzleFrame() {
             Color colour = flash->material.GetColor(tintColor);
             colour.a = muzzleAlpha_;
             flash->material.SetColor(tintColor, colour);
+            flash->material.color.a = muzzleAlpha_;
             if (muzzleAlpha_ <= 0) flash->SetEnabled(false);
         }
     }
@@ -1147,6 +1150,14 @@ Routine WeaponBehavior::SpawnShell() {
         const Rigidbody* body = shell->GetComponent<Rigidbody>();
         ejected->Eject(impulse / (body ? std::max(body->mass(), 1e-3f) : shellMass));
     }
+}
+
+void WeaponBehavior::ThirdPersonFrame() {
+    const bool thirdPerson = ThirdPerson();
+    if (thirdPerson == thirdpersonState) return;
+    thirdpersonState = thirdPerson;
+    // The visible body carries the weapon in third person: the first-person model all but vanishes.
+    if (GameObject* mesh = weaponMesh.Get()) mesh->transform().SetLocalScale(thirdPerson ? Vector3(0.001f) : startScale_);
 }
 
 void WeaponBehavior::AngleFrame() {

@@ -307,6 +307,7 @@ private:
 
     void SprintFrame(const Inputs& input);
     void PlaySprintPose(bool lower);
+    void ThirdPersonFrame();
     void MuzzleFrame();
     void AngleFrame();
     void RollFrame();
