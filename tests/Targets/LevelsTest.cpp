@@ -1,12 +1,13 @@
 // The hunting chapters' levels as shipped: every level loads with its record, lists animals
 // enough for its objective, wires each to its death and (outside free hunting) its escape, keeps
-// them on the ground and in the hunter's sight, and a calm animal left alone walks off its route
-// and escapes, where a free-hunt animal grazes on for good.
+// them (and the free hunt's packs) on the ground and in the hunter's sight, and a calm animal
+// left alone walks off its route and escapes, where a free-hunt animal grazes on for good.
 #include "Gameplay/Level.h"
 #include "Gameplay/LevelScript.h"
 #include "Platform/BoxCollider.h"
 #include "Platform/Engine.h"
 #include "Platform/GameObject.h"
+#include "Platform/Instantiator.h"
 #include "Platform/Generated/GeneratedContent.h"
 #include "Platform/PathMover.h"
 #include "Platform/Physics.h"
@@ -16,6 +17,7 @@
 #include "Platform/WaypointRoute.h"
 #include "Support/TempFolder.h"
 #include "Targets/AnimalBehaviour.h"
+#include "Targets/InfiniteAnimalSpawner.h"
 #include "Targets/QorvanAnimalDamage.h"
 
 #include <gtest/gtest.h>
@@ -128,15 +130,35 @@ TEST_P(LevelsTest, AnimalsStandOnTheGroundInTheHuntersSight) {
     const Vector3 spawn = level->playerSpawn->position();
     EXPECT_NEAR(spawn.y, terrain->SampleHeight(spawn), 0.2);
     const Vector3 eye = spawn + Vector3(0, 1.6f, 0);
-    for (GameObject* animal : Animals()) {
-        SCOPED_TRACE(animal->Path());
-        for (const Vector3& point : animal->GetComponent<PathMover>()->route->WorldPoints())
-            EXPECT_NEAR(point.y, terrain->SampleHeight(point), 0.3) << point.x << ", " << point.z;
-        const Vector3 aim = BodyCentre(*animal);
-        RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(eye, Normalized(aim - eye), hit, 400));
-        EXPECT_EQ(hit.collider->GetComponentInParent<AnimalBehaviour>(), animal->GetComponent<AnimalBehaviour>())
-            << "blocked by " << hit.collider->gameObject().Path();
+    auto check = [&](const std::vector<GameObject*>& animals) {
+        for (GameObject* animal : animals) {
+            ASSERT_TRUE(animal);
+            SCOPED_TRACE(animal->Path());
+            for (const Vector3& point : animal->GetComponent<PathMover>()->route->WorldPoints())
+                EXPECT_NEAR(point.y, terrain->SampleHeight(point), 0.3) << point.x << ", " << point.z;
+            const Vector3 aim = BodyCentre(*animal);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(eye, Normalized(aim - eye), hit, 400));
+            EXPECT_EQ(hit.collider->GetComponentInParent<AnimalBehaviour>(), animal->GetComponent<AnimalBehaviour>())
+                << "blocked by " << hit.collider->gameObject().Path();
+        }
+    };
+    check(Animals());
+    if (!GetParam().freeHunt) return;
+    // A pack comes once the level's animals are gone, and appears where its template puts it.
+    for (GameObject* animal : Animals()) animal->SetActive(false);
+    for (const char* pack : {"DeerPack", "BoarPack", "WolfPack"}) {
+        SCOPED_TRACE(pack);
+        std::string error;
+        GameObject* original = SceneLoader::LoadTemplate(std::string("prefabs/targets/") + pack + ".json", error);
+        ASSERT_TRUE(original) << error;
+        GameObject* copy = Platform::Instantiate(*original);
+        engine->RunFrame(0.25);
+        std::vector<GameObject*> members;
+        for (const auto& animal : copy->GetComponent<InfiniteAnimalSpawner>()->_animals) members.push_back(animal.Get());
+        check(members);
+        Platform::Destroy(copy);
+        engine->RunFrame(0.25);
     }
 }
 
