@@ -142,7 +142,7 @@ Platform::Routine HeaderFooter::StartCountUp(std::shared_ptr<CountUp> countUp) {
 }
 
 Platform::Routine HeaderFooter::PlayCoinSounds() {
-    // The span is counted in single precision steps, as the sound has always been timed: six plays.
+    // Plays while the time counted in single-precision steps of 0.12 s stays below 0.6 s: six plays.
     float elapsed = 0;
     for (;;) {
         if (SoundManager* sounds = SoundManager::Instance) sounds->Coins();
