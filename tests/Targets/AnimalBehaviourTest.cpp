@@ -1,6 +1,8 @@
 // Animal behaviour: the start, the idle wait and the walk, the alarm in each state, the run, the
 // death during the run wait and the bullet-time freeze; hit points, the health bar and headshots.
 #include "Platform/Animation.h"
+#include "Platform/AudioClip.h"
+#include "Platform/AudioSource.h"
 #include "Platform/BoxCollider.h"
 #include "Platform/Engine.h"
 #include "Platform/GameObject.h"
@@ -302,6 +304,19 @@ TEST_F(AnimalTest, HitPointsAndTheHealthBar) {
 }
 
 TEST_F(AnimalTest, DeathTurnsOffTheCollidersRaisesOnDieOnceWithTheAnimalAndRemovesItLater) {
+    GameObject* sounds = GameObject::Create("Sounds");
+    sounds->SetActive(false);
+    auto* manager = sounds->AddComponent<SoundManager>();
+    auto* deerCry = GameObject::Create("Deer", &sounds->transform())->AddComponent<AudioSource>();
+    deerCry->SetClip(AudioClip::Generate("DeerCry", 8000, 1, [](double) { return 0.1f; }));
+    auto* wolfCry = GameObject::Create("Wolf", &sounds->transform())->AddComponent<AudioSource>();
+    wolfCry->SetClip(AudioClip::Generate("WolfCry", 8000, 1, [](double) { return 0.1f; }));
+    deerCry->playOnAwake = wolfCry->playOnAwake = false;
+    manager->deer = deerCry;
+    manager->wolf = wolfCry;
+    sounds->SetActive(true);
+    behaviour->HitSoundNo = SoundManager::FX::Deer;
+
     auto* recorder = GameObject::Create("Recorder")->AddComponent<DeathRecorder>();
     damage->OnDie.calls.push_back({recorder->gameObject().Id(), "DeathRecorder", "Record", {}, true});
     engine.RunFrame(step);
@@ -310,6 +325,8 @@ TEST_F(AnimalTest, DeathTurnsOffTheCollidersRaisesOnDieOnceWithTheAnimalAndRemov
     ASSERT_EQ(recorder->dead.size(), 1u);
     EXPECT_EQ(recorder->dead[0], deer);
     EXPECT_TRUE(behaviour->isDead);
+    EXPECT_TRUE(deerCry->isPlaying());  // its own death sound, and no other
+    EXPECT_FALSE(wolfCry->isPlaying());
     EXPECT_FALSE(body->enabled());
     EXPECT_FALSE(head->enabled());
     EXPECT_EQ(damage->hitPoints, 0);
