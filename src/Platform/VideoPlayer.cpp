@@ -33,8 +33,13 @@ VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::Bind(Binder& binder) {
+    // Read-only views for scripts (`field SEL VideoPlayer.isPlaying`); writes to them are ignored.
+    isPlayingView_ = playing_;
+    skippedView_ = skipped_;
+    timeView_ = static_cast<float>(clock_);
     binder("url", url)("targetImage", targetImage)("audioSource", audioSource)("playOnAwake", playOnAwake)(
-        "skipOnInput", skipOnInput)("onFinished", onFinished);
+        "skipOnInput", skipOnInput)("onFinished", onFinished)("isPlaying", isPlayingView_)("skipped", skippedView_)(
+        "time", timeView_);
     binder.Operation("Play", this, &VideoPlayer::Play)
         .Operation("Stop", this, &VideoPlayer::Stop)
         .Operation("Skip", this, &VideoPlayer::Skip);

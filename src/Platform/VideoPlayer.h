@@ -93,6 +93,10 @@ private:
     bool finished_ = false;
     bool skipped_ = false;
     bool streamEnded_ = false;
+    // Read-only views for scripts, refreshed whenever the fields are visited.
+    bool isPlayingView_ = false;
+    bool skippedView_ = false;
+    float timeView_ = 0;
     static inline std::optional<bool> convertFrames_;
 };
 
