@@ -9,6 +9,7 @@
 #include "Gameplay/GamePlayUIManager.h"
 #include "Gameplay/Level.h"
 #include "Gameplay/LevelCompleteFail.h"
+#include "Gameplay/LevelHostage.h"
 #include "Gameplay/LevelScript.h"
 #include "Gameplay/ObjectiveScreen.h"
 #include "Gameplay/ObjectiveScreenModel.h"
@@ -99,6 +100,11 @@ void LoadLoadingScene(bool async) {
     const std::string name = Constants::SceneName(SceneNameEnum::LoadingScene);
     if (async) Platform::SceneManager::LoadSceneAsync(name);
     else Platform::SceneManager::LoadScene(name);
+}
+
+/// The hostage set piece of a hostage level, or nullptr.
+LevelHostage* HostageOf(const LevelScript& level) {
+    return level.isHostageLevel ? level.gameObject().GetComponent<LevelHostage>() : nullptr;
 }
 
 void AddToTotalKills(int kills) {
@@ -616,6 +622,7 @@ void GamePlayManager::QorvanAnimalDamage_onDie(GameObject* animalObj) {
         return;
     }
     if (!animal->HeadshotKill) {
+        if (LevelHostage* hostage = HostageOf(*level)) hostage->AlertHostage();
         if (CountKill()) StartLevelEnd(4, true);
         return;
     }
@@ -638,6 +645,12 @@ void GamePlayManager::OnAnimalEscaped(GameObject* animal) {
 }
 
 void GamePlayManager::OnPersonDied() {
+    const LevelScript* level = _currentLevelScript.Get();
+    const LevelHostage* hostage = level ? HostageOf(*level) : nullptr;
+    if (hostage && hostage->HostageAlive()) {
+        SetFailHint(LevelFailHintEnum::RESCUE_HOSTAGE_FIRST);
+        StartLevelEnd(1.5f, false);
+    }
     if (CountKill() && !isLevelEnd) {
         isLevelEnd = true;
         StartLevelEnd(3, true);

@@ -9,6 +9,7 @@
 #include "Gameplay/Level.h"
 #include "Gameplay/LevelAnimal.h"
 #include "Gameplay/LevelCompleteFail.h"
+#include "Gameplay/LevelHostage.h"
 #include "Gameplay/LevelScript.h"
 #include "Gameplay/ObjectiveScreen.h"
 #include "Gameplay/PauseScrene.h"
@@ -70,6 +71,18 @@ private:
         std::snprintf(at, sizeof at, " @%.2f", Time::time());
         journal.push_back(call + " " + name() + at);
     }
+};
+
+/// Stands in for the hostage set piece: alarming the hostage ends the level's hostage rule.
+class StandInHostage final : public Component, public LevelHostage {
+public:
+    bool alive = true;
+    int alarms = 0;
+    void AlertHostage() override {
+        ++alarms;
+        GetComponent<LevelScript>()->isHostageLevel = false;
+    }
+    bool HostageAlive() const override { return alive; }
 };
 
 struct LevelSpec {
@@ -814,6 +827,41 @@ TEST_F(GamePlayManagerTest, TheFirstSequenceToFinishShowsItsScreenAndTheOtherDoe
     EXPECT_EQ(Preferences::GetInt(Constants::coins), 0);
     EXPECT_EQ(Analytics("DeerHuntCompleted_1"), 0);
     EXPECT_EQ(Analytics("DeerHunt_Failed_1"), 1);
+}
+
+TEST_F(GamePlayManagerTest, AHostageLevelFailsOnAPersonsDeathWhileTheHostageLives) {
+    chapterSpecs[0].levels[0] = Hostage();
+    chapterSpecs[0].levels[0].totalKillCount = 1;
+    Build();
+    auto* hostage = Current()->gameObject().AddComponent<StandInHostage>();
+    PressStart();
+    hub->OnPersonDied();  // this kill also meets the objective
+    EXPECT_EQ(Current()->killCount, 1);
+    Run(1.55);
+    EXPECT_TRUE(fail->gameObject().activeSelf());
+    EXPECT_EQ(HintShown(), "Rescue The Hostage First!");
+    Run(2);
+    EXPECT_FALSE(complete->gameObject().activeSelf());
+    EXPECT_EQ(hostage->alarms, 0);
+}
+
+TEST_F(GamePlayManagerTest, ATargetsDeathAlarmsTheHostageAndEndsTheWastedBulletRule) {
+    chapterSpecs[0].levels[0] = Hostage();
+    chapterSpecs[0].levels[0].totalKillCount = 3;
+    Build();
+    auto* hostage = Current()->gameObject().AddComponent<StandInHostage>();
+    PressStart();
+    Kill(Animal("Deer"));
+    EXPECT_EQ(hostage->alarms, 1);
+    WeaponBehavior::OnFirstShotMissed.Raise();  // only the alert now
+    EXPECT_TRUE(sounds->alert->isPlaying());
+    EXPECT_FALSE(hub->isLevelEnd);
+    // With the hostage dead, a person's death is just a kill.
+    Current()->isHostageLevel = true;
+    hostage->alive = false;
+    hub->OnPersonDied();
+    EXPECT_FALSE(hub->isLevelEnd);
+    EXPECT_EQ(Current()->killCount, 2);
 }
 
 TEST_F(GamePlayManagerTest, DecisionsAfterTheLevelEndedAreIgnored) {
