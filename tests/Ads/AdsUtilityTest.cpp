@@ -120,7 +120,7 @@ TEST_F(AdsUtilityTest, BannerViewsAreMadeOnceAndShowAtTheirPlacementsSlot) {
     EXPECT_EQ(Log::CountContaining("Hiding Banner in Utils."), 1u);
 }
 
-TEST_F(AdsUtilityTest, ABannerNeverTakesAPressFromTheGamesButtonUnderIt) {
+TEST_F(AdsUtilityTest, ABannerNeverTakesAPressFromTheGamesButtonUnderItAHouseAdDoesWhileItShows) {
     StartAdService();
     auto* canvasObject = Platform::GameObject::Create("Menu");
     canvasObject->AddComponent<Platform::Canvas>();
@@ -135,12 +135,25 @@ TEST_F(AdsUtilityTest, ABannerNeverTakesAPressFromTheGamesButtonUnderIt) {
     AdsUtility::showBanner(0, AdsUtility::BannerViewNormal);  // a strip along the bottom, over the button
     Frames(1);
     const Platform::Vector2 point = rect->ScreenRect().Center();
-    auto& input = Platform::InterfaceInput::Current();
-    input.PointerDown(point);
-    Frames(1);
-    input.PointerUp(point);
-    Frames(1);
+    auto tap = [&] {
+        auto& input = Platform::InterfaceInput::Current();
+        input.PointerDown(point);
+        Frames(1);
+        input.PointerUp(point);
+        Frames(1);
+    };
+    tap();
     EXPECT_EQ(clicks, 1);
+
+    // A house ad covers the whole screen while it shows, and takes the press; gone, it takes none.
+    AdsUtility::showAd(2);
+    Frames(1);
+    tap();
+    EXPECT_EQ(clicks, 1);
+    ads().CloseInterstitial();
+    Frames(1);
+    tap();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(AdsUtilityTest, ACoinVideoWithNoneReadyStartsALoadThatTakesTime) {
