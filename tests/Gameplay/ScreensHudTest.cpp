@@ -46,6 +46,18 @@ TEST_F(ScreensHudTest, TheTemplateWiresEveryReadOut) {
     }
 }
 
+TEST_F(ScreensHudTest, TheAmmunitionPanelShowsTheRifleTakenIntoTheLevel) {
+    Image* icon = Get<Image>("/Hud/AmmoPanel/Icon");
+    const std::pair<int, const char*> cases[] = {
+        {3, "Icon/Rifle3"}, {5, "Icon/Rifle5"}, {6, "Icon/Rifle5"}, {1, "Icon/Rifle1"}};
+    for (const auto& [weapon, sprite] : cases) {
+        SessionManager::currentSelectedGunIndex = weapon;  // 6 has no picture: the last one stays
+        Show("/Hud", false);
+        Show("/Hud");
+        EXPECT_EQ(icon->sprite, sprite) << weapon;
+    }
+}
+
 TEST_F(ScreensHudTest, UpdateTextSetsOnlyTheReadOutItsExactKeyNames) {
     struct Case {
         const char* key;
