@@ -191,12 +191,13 @@ public:
     void BuildWeather() {
         GameObject* holder = Make("WeatherManager", nullptr, false);
         auto* weather = holder->AddComponent<WeatherManager>();
-        for (auto [type, sky] : {std::pair{WeatherType::Cloudy, "Cloudy"}, {WeatherType::Thunderstorm, "Storm"},
-                                 {WeatherType::Rainfall, "Rain"}, {WeatherType::RainfallAndThunderstorm, "RainStorm"},
-                                 {WeatherType::Snowfall, "Snow"}}) {
+        // Each preset is told apart by its fog: density = its weather type's number / 1000.
+        for (WeatherType type : {WeatherType::Cloudy, WeatherType::Thunderstorm, WeatherType::Rainfall,
+                                 WeatherType::RainfallAndThunderstorm, WeatherType::Snowfall}) {
             Weather preset;
             preset.weatherType = type;
-            preset.skybox = sky;
+            preset.useFog = true;
+            preset.fogDensity = static_cast<float>(type) / 1000.0f;
             weather->weathers.push_back(preset);
         }
         holder->SetActive(true);
@@ -381,9 +382,10 @@ TEST_F(GamePlayManagerTest, FreeHuntWeatherFollowsTheDrawAndLevelsKeepTheirLight
     chapterSpecs[0].levels[1].isDay = false;
     struct Case {
         int draw;
-        const char* sky;
+        WeatherType weather;
     };
-    for (const Case& c : {Case{4, "RainStorm"}, Case{6, "Rain"}, Case{8, "Storm"}}) {
+    for (const Case& c : {Case{4, WeatherType::RainfallAndThunderstorm}, Case{6, WeatherType::Rainfall},
+                          Case{8, WeatherType::Thunderstorm}}) {
         SCOPED_TRACE(c.draw);
         // The seed whose first draw in [0, 10) is the case's.
         std::uint64_t seed = 1;
@@ -393,15 +395,18 @@ TEST_F(GamePlayManagerTest, FreeHuntWeatherFollowsTheDrawAndLevelsKeepTheirLight
         }
         Random::Seed(seed);
         Build();
-        EXPECT_EQ(Current()->levelData->weatherType,
-                  c.draw == 4 ? WeatherType::RainfallAndThunderstorm
-                              : (c.draw == 6 ? WeatherType::Rainfall : WeatherType::Thunderstorm));
+        EXPECT_EQ(Current()->levelData->weatherType, c.weather);
+        EXPECT_FLOAT_EQ(RenderSettings::Current().fogDensity, static_cast<float>(c.weather) / 1000.0f);
         // The first frame puts the level's own day sky over the weather's.
         EXPECT_EQ(RenderSettings::Current().skybox, "Day");
         Restart();
     }
+    // Outside free hunting the level's own weather holds.
+    chapterSpecs[0].isFreeMode = false;
     SessionManager::currentLevelNumber = 1;
     Build();
+    EXPECT_EQ(Current()->levelData->weatherType, WeatherType::Cloudy);
+    EXPECT_FLOAT_EQ(RenderSettings::Current().fogDensity, 0);
     EXPECT_EQ(RenderSettings::Current().skybox, "Night");
     EXPECT_FLOAT_EQ(RenderSettings::Current().ambientLight.r, 0.1470588f);
 }
