@@ -46,8 +46,11 @@ protected:
         level->levelData = record;
         // A chapter of two levels, playing the first.
         auto* chapter = GameObject::Create("Chapter1")->AddComponent<ChapterScript>();
-        chapter->levelArray = {&level->gameObject(), &GameObject::Create("Level2")->AddComponent<LevelScript>()->gameObject()};
-        // Only the hub's level and HUD are asked for: it stays asleep, so none of its own set-up runs.
+        GameObject* secondLevel = GameObject::Create("Level2");
+        secondLevel->AddComponent<LevelScript>();
+        chapter->levelArray = {&level->gameObject(), secondLevel};
+        // Only the hub's level, chapters and HUD are asked for: it stays asleep, so none of its own
+        // set-up runs.
         GameObject* hubObject = GameObject::Create("GamePlayManager");
         hubObject->SetActive(false);
         hub = hubObject->AddComponent<GamePlayManager>();
