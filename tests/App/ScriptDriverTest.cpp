@@ -101,7 +101,7 @@ TEST_F(ScriptDriverTest, LinesThatCannotRunSayWhy) {
         {"until timescale == 1 within soon", "until: within soon is not a number of seconds"},
         {"expect color == red", "expect: unknown expression color (expressions: text, active, exists, field, pref, "
                                 "session, timescale, physicsstep, scene, time, realtime, frame, clock, log, lastlog, "
-                                "analytics, lastanalytics, ads)"},
+                                "analytics, lastanalytics, ads, adbanner, adscreen)"},
         {"expect text == 1", "expect: text takes 1 word(s) after it, got 0"},
         {"print field /Tank", "print: field takes 2 word(s) after it, got 1"},
         {"print field /Tank Gauge.volume", "Gauge of /Tank has no field 'volume'"},

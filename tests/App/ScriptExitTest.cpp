@@ -74,7 +74,7 @@ TEST_F(ScriptExitTest, EachEndOfAScriptHasItsCodeAndOneMessage) {
          "script.txt:3: the level has no animal 7 (it lists 2)\n"},
         {"print animal:0", 2, "", "script.txt:1: print: unknown expression animal:0 (expressions: text, active, "
                                   "exists, field, pref, session, timescale, physicsstep, scene, time, realtime, "
-                                  "frame, clock, log, lastlog, analytics, lastanalytics, ads)\n"},
+                                  "frame, clock, log, lastlog, analytics, lastanalytics, ads, adbanner, adscreen)\n"},
         {"expect pref Coins == <none>\nprint pref Coins", 0, "pref Coins = <none>\n", ""},
         {"frames 1\nrun 0.5\nprint frame\n", 0, "frame = 31\n", ""},
     };
