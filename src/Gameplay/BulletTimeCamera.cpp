@@ -1,0 +1,142 @@
+#include "Gameplay/BulletTimeCamera.h"
+
+#include "Gameplay/ChapterScript.h"
+#include "Gameplay/GamePlayManager.h"
+#include "Gameplay/GamePlayUIManager.h"
+#include "Gameplay/LevelScript.h"
+#include "Menus/SessionManager.h"
+#include "Menus/SoundManager.h"
+#include "Platform/Animation.h"
+#include "Platform/Device.h"
+#include "Platform/FirstPerson/PlayerController.h"
+#include "Platform/Time.h"
+#include "Platform/Tweens.h"
+#include "Targets/AnimalBehaviour.h"
+#include "Targets/QorvanAnimalDamage.h"
+#include "Weapons/Bullet.h"
+#include "Weapons/Shake.h"
+#include "Weapons/WeaponBehavior.h"
+
+using Platform::GameObject;
+using Platform::Transform;
+using Platform::Vector3;
+
+namespace {
+
+template <class T>
+T* InParents(GameObject& object) {
+    for (Transform* at = &object.transform(); at; at = at->parent())
+        if (T* found = at->gameObject().GetComponent<T>()) return found;
+    return nullptr;
+}
+
+bool AdmitsBulletTime(int layer) { return layer == 15 || layer == 13 || layer == 24; }
+
+} // namespace
+
+bool BulletTimeCamera::Qualifies(const Platform::RaycastHit& hit, const GameObject& bullet, float damageAmt) const {
+    Platform::Collider* collider = hit.collider.Get();
+    LevelScript* level = hub_.CurrentLevelScript();
+    if (!collider || !level || hub_.IsFreeMode()) return false;
+    GameObject& struck = collider->gameObject();
+    const Vector3 apart = bullet.transform().position() - collider->transform().position();
+    if (glm::dot(apart, apart) < minimumSquaredDistance) return false;
+    AnimalBehaviour* animal = InParents<AnimalBehaviour>(struck);
+    if (struck.layer() == 15 && animal && animal->HeadshotKill && !struck.CompareTag("Head")) return false;
+    const int needed = level->levelData ? level->levelData->totalKillCount : 0;
+    if (level->killCount != needed - 1) return false;
+    if (!AdmitsBulletTime(struck.layer())) return false;
+    if (animal && animal->type == AnimalTypeEnum::OTHER) return false;
+    if (auto* damage = InParents<QorvanAnimalDamage>(struck); damage && damage->hitPoints - damageAmt > 0) return false;
+    return true;
+}
+
+bool BulletTimeCamera::Request(Platform::ImpactEffects* impactEffectsComponent, WeaponBehavior* weaponBehaviour,
+                               const Platform::RaycastHit& hit, GameObject* bullet, float damageAmt,
+                               const Vector3& directionArg, const Vector3& playerPos, Transform* myTransform,
+                               bool isPlayer, bool isExplosion) {
+    if (!bullet || !Qualifies(hit, *bullet, damageAmt)) return false;
+    SoundManager::PlayFX(SoundManager::FX::Fire);
+    FreezeTheLevel(weaponBehaviour);
+    LetTheBulletGo(*bullet, impactEffectsComponent, hit, damageAmt, directionArg, playerPos, myTransform, isPlayer,
+                   isExplosion);
+    Transform& target = hit.collider->transform();
+    GameObject* cameraHolder = PlaceDeathCamera(target);
+    hub_.StartRoutine(DeathTimer(&bullet->transform(), &target, cameraHolder), "DeathTimer");
+    return true;
+}
+
+void BulletTimeCamera::FreezeTheLevel(WeaponBehavior* weapon) {
+    if (weapon) {
+        if (GameObject* mesh = weapon->weaponMesh.Get())
+            if (auto* animation = mesh->GetComponent<Platform::Animation>()) animation->Stop();
+        weapon->SetEnabled(false);
+        hub_.StartRoutine(HideMuzzleFlash(weapon->muzzleFlash), "HideMuzzleFlash");
+    }
+    if (LevelScript* level = hub_.CurrentLevelScript()) level->SlowDownEnvironment();
+    SoundManager::SetMusic(SoundManager::Music::GamePlay, SoundManager::MusicState::Pause);
+    SoundManager::StopFX(SoundManager::FX::Alert);
+    if (Platform::PlayerController* player = hub_.playerControllerScript.Get()) player->invulnerable = true;
+    if (GamePlayUIManager* hud = hub_._gamePlayUIManager.Get()) hud->gameObject().SetActive(false);
+    for (const auto& camera : hub_.cameras)
+        if (Platform::Camera* found = camera.Get()) found->SetEnabled(false);
+    SessionManager::isSlowMotion = true;
+}
+
+Platform::Routine BulletTimeCamera::HideMuzzleFlash(Platform::Ref<Transform> flash) {
+    co_await Platform::WaitForSeconds(muzzleFlashSeconds);
+    if (flash) flash->gameObject().SetActive(false);
+}
+
+void BulletTimeCamera::LetTheBulletGo(GameObject& bullet, Platform::ImpactEffects* effects,
+                                      const Platform::RaycastHit& hit, float damageAmt, const Vector3& directionArg,
+                                      const Vector3& playerPos, Transform* myTransform, bool isPlayer,
+                                      bool isExplosion) {
+    // The holder keeps the bullet where the shot left the weapon while the weapon moves on.
+    GameObject* holder = GameObject::Create("BulletHolder");
+    holder->transform().SetPositionAndRotation(bullet.transform().position(), bullet.transform().rotation());
+    bullet.transform().SetParent(&holder->transform(), true);
+    bullet.SetActive(true);
+    if (auto* flying = bullet.GetComponent<Bullet>())
+        flying->SetAttributes(effects, hit, damageAmt, directionArg, playerPos, myTransform, isPlayer, isExplosion);
+}
+
+GameObject* BulletTimeCamera::PlaceDeathCamera(const Transform& target) {
+    GameObject* holder = GameObject::Create("");
+    holder->transform().SetPositionAndRotation(target.position(),
+                                               Platform::Quaternions::FromEuler({0, target.eulerAngles().y, 0}));
+    if (GameObject* camera = hub_.Death_Camera.Get()) {
+        camera->transform().SetParent(&holder->transform(), false);
+        camera->transform().SetLocalPosition({0, 0, 3});
+        camera->transform().SetLocalRotation(Platform::Quaternions::FromEuler({0, 180, 0}));
+    }
+    return holder;
+}
+
+Platform::Routine BulletTimeCamera::DeathTimer(Platform::Ref<Transform> bullet, Platform::Ref<Transform> target,
+                                               Platform::Ref<GameObject> cameraHolder) {
+    auto closing = [&] {
+        if (!bullet || !target || !Bullet::instance || !Bullet::instance->gameObject().activeInHierarchy()) return false;
+        return glm::length(bullet->position() - target->position()) > finaleDistance;
+    };
+    while (closing()) co_await Platform::NextFrame();
+
+    if (cameraHolder) {
+        Transform& holder = cameraHolder->transform();
+        const Vector3 turned{0, holder.localEulerAngles().y + cameraTurnDegrees, 0};
+        Platform::Tweens::Current().LocalRotate(holder, turned, cameraTurnSeconds, Platform::RotateMode::Fast);
+    }
+    Platform::Time::SetTimeScale(finaleTimeScale);
+    Platform::Time::SetFixedDeltaTime(Platform::Time::timeScale() * physicsStepPerTimeScale);
+    co_await Platform::WaitForSecondsRealtime(slowSeconds);
+
+    Platform::Device::Vibrate();
+    if (GameObject* camera = hub_.Death_Camera.Get()) {
+        camera->SetActive(true);
+        if (auto* shake = camera->GetComponent<Shake>()) shake->SetEnabled(true);
+    }
+    co_await Platform::WaitForSecondsRealtime(shakenSeconds);
+
+    Platform::Time::SetTimeScale(1);
+    Platform::Time::SetFixedDeltaTime(Platform::Time::timeScale() * physicsStepPerTimeScale);
+}
