@@ -139,6 +139,18 @@ TEST_F(AimLookTest, MovementButtonsCancelEachOtherAndAddToTheStickWithinOne) {
     EXPECT_EQ(input->MoveInput(), Vector2(0, 1));
 }
 
+TEST_F(AimLookTest, LookIsTheMouseAxisPlusTheStickEasedByItsOwnSize) {
+    Start();
+    engine.input.SetAxis("Mouse X", 3);
+    engine.input.SetAxis("Joystick Look X", 0.5f);
+    engine.input.SetAxis("Joystick Look Y", -1);
+    Frame();
+    // About 0.5 x 0.125 x (0.5 x 8) x 1/60 x 60 = 0.25 (the dead zone and the smoothed step shift it a
+    // little); a full push of -1 gives about -1.
+    EXPECT_NEAR(input->lookX, 3.25f, 0.01f);
+    EXPECT_NEAR(input->lookY, -1.0f, 0.01f);
+}
+
 struct DeadzoneCase {
     Vector2 stick;
     float deadZone;
