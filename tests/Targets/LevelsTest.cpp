@@ -73,9 +73,11 @@ protected:
     }
     void TearDown() override { AnimalBehaviour::OnAnimalEscaped.Remove(escape); }
 
+    /// The listed animals, then the other animals (started at play, never alarmed).
     std::vector<GameObject*> Animals() const {
         std::vector<GameObject*> animals;
         for (const auto& animal : level->_animals) animals.push_back(animal.Get());
+        for (const auto& animal : level->_otherAnimals) animals.push_back(animal.Get());
         return animals;
     }
     static Vector3 BodyCentre(const GameObject& animal) {
@@ -119,6 +121,17 @@ TEST_P(LevelsTest, RecordAnimalsAndWiring) {
         }
     }
     EXPECT_GE(targets, record->totalKillCount);
+    // The hub ends a level only by its listed animals: in a hunt they are all targets, and either
+    // all need a headshot or none does, so that a kill that does not count still leads to an end.
+    if (!GetParam().freeHunt) {
+        std::set<bool> headshots;
+        for (const auto& listed : level->_animals) {
+            const auto* behaviour = listed->GetComponent<AnimalBehaviour>();
+            EXPECT_EQ(behaviour->type, AnimalTypeEnum::TARGET) << listed->Path();
+            headshots.insert(behaviour->HeadshotKill);
+        }
+        EXPECT_EQ(headshots.size(), 1u);
+    }
     if (GetParam().freeHunt) {
         EXPECT_EQ(record->totalKillCount, 0);
     }
@@ -164,7 +177,7 @@ TEST_P(LevelsTest, AnimalsStandOnTheGroundInTheHuntersSight) {
 
 TEST_P(LevelsTest, LeftAloneTheTargetsWalkOffAndTheRestStay) {
     level->startGame();
-    for (int frame = 0; frame < 4 * 240 && escaped.size() < level->_animals.size(); ++frame) engine->RunFrame(0.25);
+    for (int frame = 0; frame < 4 * 240 && escaped.size() < Animals().size(); ++frame) engine->RunFrame(0.25);
     std::set<GameObject*> expected;
     for (GameObject* animal : Animals())
         if (!GetParam().freeHunt && animal->GetComponent<AnimalBehaviour>()->type == AnimalTypeEnum::TARGET)
