@@ -1,6 +1,9 @@
 #include "Gameplay/GamePlayUIManager.h"
 
+#include <memory>
+
 #include "Ads/AdsUtility.h"
+#include "Platform/Tweens.h"
 
 SNIPER_COMPONENT(GamePlayUIManager);
 
@@ -21,14 +24,22 @@ void GamePlayUIManager::ButtonDown(Platform::GameObject* obj) { OnButtonDown.Rai
 void GamePlayUIManager::ButtonUp(Platform::GameObject* obj) { OnButtonUp.Raise(obj); }
 
 void GamePlayUIManager::pauseButtonAction() {
-    // Real time: the pause sets the time scale to 0 right after this.
-    StartRoutine(InterstitialAfterPause(), "InterstitialAfterPause");
+    ScheduleInterstitial();
     OnPauseBtnEvent.Raise();
 }
 
-Platform::Routine GamePlayUIManager::InterstitialAfterPause() {
-    co_await Platform::WaitForSecondsRealtime(pauseInterstitialDelay);
-    AdsUtility::showAd(pauseInterstitialPlacement);
+void GamePlayUIManager::ScheduleInterstitial() {
+    // The pause hides the HUD at once, which would end any routine of its own, so a tween on real
+    // time is the timer: it outlives the hiding (the pause also stops game time) and is dropped
+    // only if the HUD is destroyed first.
+    auto elapsed = std::make_shared<float>(0.0f);
+    Platform::Tweens::Current()
+        .To<float>(
+            gameObject(), [elapsed] { return *elapsed; }, [elapsed](float value) { *elapsed = value; }, 1.0f,
+            static_cast<float>(pauseInterstitialDelay))
+        .SetEase(Platform::Ease::Linear)
+        .SetClock(Platform::TweenClock::RealTime)
+        .OnComplete([] { AdsUtility::showAd(pauseInterstitialPlacement); });
 }
 
 void GamePlayUIManager::UpdateText(std::string str, std::string value) {

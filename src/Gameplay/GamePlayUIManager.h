@@ -49,7 +49,8 @@ public:
     /// Bound to the press and the release of the touch controls.
     void ButtonDown(Platform::GameObject* obj);
     void ButtonUp(Platform::GameObject* obj);
-    /// Bound to the pause button: schedules the interstitial, then raises OnPauseBtnEvent.
+    /// Bound to the pause button: schedules the interstitial 1 s of real time later (it comes even
+    /// though the pause hides the HUD), then raises OnPauseBtnEvent.
     void pauseButtonAction();
     /// "Ammo", "Kills" or "ZoomFactor" (exactly so) sets that read-out to value; other keys do nothing.
     void UpdateText(std::string str, std::string value);
@@ -61,5 +62,5 @@ public:
     void Bind(Platform::Binder& binder) override;
 
 private:
-    Platform::Routine InterstitialAfterPause();
+    void ScheduleInterstitial();
 };

@@ -10,6 +10,7 @@
 #include "Platform/Event.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/Image.h"
+#include "Platform/Instantiator.h"
 #include "ScreensFixture.h"
 
 #include <string>
@@ -119,10 +120,11 @@ TEST_F(ScreensHudTest, TouchControlsReportDownAndUpWithTheirOwnObject) {
 
 TEST_F(ScreensHudTest, PauseIsRaisedAtOnceAndTheInterstitialFollowsOneRealSecondLater) {
     int pauses = 0;
-    // The hub stops the game at once, as it does on this event.
+    // The hub stops the game and hides the HUD at once, as it does on this event.
     ScopedConnection pause(GamePlayUIManager::OnPauseBtnEvent, GamePlayUIManager::OnPauseBtnEvent.Add([&] {
         ++pauses;
         Time::SetTimeScale(0);
+        Show("/Hud", false);
     }));
 
     Tap("/Hud/PauseButton");
@@ -141,6 +143,14 @@ TEST_F(ScreensHudTest, PauseWithNoListenerStillAsksForTheInterstitial) {
     hud->pauseButtonAction();
     Run(1.05);
     EXPECT_EQ(Requests("interstitial", 2), 1);
+}
+
+TEST_F(ScreensHudTest, LeavingTheSceneWithinTheSecondDropsThePauseInterstitial) {
+    hud->pauseButtonAction();
+    Run(0.5);
+    Destroy(Object("/Hud"));  // home or restart from the pause screen loads another scene
+    Run(1);
+    EXPECT_EQ(Requests("interstitial", 2), 0);
 }
 
 TEST_F(ScreensHudTest, TheObjectiveScreenShowsItsRecordAndItsStartButtonRaisesTheClick) {
