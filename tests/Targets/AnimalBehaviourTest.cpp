@@ -1,5 +1,6 @@
 // Animal behaviour: the start, the idle wait and the walk, the alarm in each state, the run, the
 // death during the run wait and the bullet-time freeze; hit points, the health bar and headshots.
+#include "Gameplay/LevelScript.h"
 #include "Platform/Animation.h"
 #include "Platform/AudioClip.h"
 #include "Platform/AudioSource.h"
@@ -380,6 +381,26 @@ TEST_F(AnimalTest, BulletTimeBeforeAnyClipOnlyPausesAndCancels) {
     behaviour->startAnimalBehaviour();
     behaviour->SlowDown();
     for (const auto& state : animation->states()) EXPECT_EQ(state->speed, 1);
+}
+
+// ---- the level's calls ----
+
+TEST_F(AnimalTest, TheLevelStartsAlarmsAndFreezesItsAnimalsThroughTheirBehaviours) {
+    GameObject* levelObject = GameObject::Create("Level");
+    auto* level = levelObject->AddComponent<LevelScript>();
+    GameObject* plain = GameObject::Create("Plain");  // an animal with only the common base
+    plain->AddComponent<CommonAnimalBehaviour>();
+    level->_animals = {plain, deer};
+    level->startGame();
+    EXPECT_EQ(Clip(), "Idle");
+    EXPECT_TRUE(mover->enabled());
+    Run(1);
+    level->alertAllcharacters();
+    EXPECT_EQ(Log::CountContaining("CommonAnimalBehaviour::onAlert()"), 1u);
+    EXPECT_TRUE(behaviour->isAlerted);
+    level->SlowDownEnvironment();
+    Run(5);
+    EXPECT_FALSE(behaviour->isRunning);  // the frozen animal's run never comes
 }
 
 // ---- scene calls ----
