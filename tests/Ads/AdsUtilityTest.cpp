@@ -120,6 +120,26 @@ TEST_F(AdsUtilityTest, BannerViewsAreMadeOnceAndShowAtTheirPlacementsSlot) {
     EXPECT_EQ(Log::CountContaining("Hiding Banner in Utils."), 1u);
 }
 
+TEST_F(AdsUtilityTest, ABannerOnScreenRefreshesOnItsOwnClockAndAHiddenOneDoesNot) {
+    StartAdService();
+    std::vector<int> refreshed;
+    ads().onBannerRefreshed.Add([&](int placement) { refreshed.push_back(placement); });
+    const double every = ads().settings().bannerRefreshSeconds;
+    AdsUtility::showBanner(0, AdsUtility::BannerViewNormal);
+    Frames(1);
+    auto* label = Platform::GameObject::Find("/AdOverlay/Banner" + std::to_string(AdsUtility::BannerViewNormal->id()) +
+                                             "/Label")->GetComponent<Platform::Text>();
+    const std::string first = label->text;
+    Run(every - 0.5);
+    AdsUtility::showBanner(0, AdsUtility::BannerViewNormal);  // shown again: its clock goes on
+    Run(0.6);
+    EXPECT_EQ(refreshed, std::vector<int>{0});
+    EXPECT_NE(label->text, first);
+    AdsUtility::hideBanner(AdsUtility::BannerViewNormal);
+    Run(every * 2);
+    EXPECT_EQ(refreshed, std::vector<int>{0});
+}
+
 TEST_F(AdsUtilityTest, ABannerNeverTakesAPressFromTheGamesButtonUnderItAHouseAdDoesWhileItShows) {
     StartAdService();
     auto* canvasObject = Platform::GameObject::Create("Menu");

@@ -1,6 +1,7 @@
 #include "Platform/Ads/AdOverlay.h"
 
 #include <array>
+#include <utility>
 #include <cmath>
 #include <string>
 
@@ -28,6 +29,14 @@ constexpr std::array<HouseAd, 4> houseAds{{
     {"Icon/Kills", "Free hunting is open", "No objective, no clock: new packs come as the old ones fall."},
     {"Icon/Rifle5", "Try the lever-action", "A tube magazine and a quick hand for running game."},
     {"Icon/Coin", "Come back tomorrow", "The daily bonus grows every day you play."},
+}};
+
+/// What a banner says, one after another as it refreshes.
+constexpr std::array<std::pair<const char*, const char*>, 4> bannerAds{{
+    {"Icon/Rifle3", "New rifles in the store"},
+    {"Icon/Kills", "Free hunting: no clock, no end"},
+    {"Icon/Rifle5", "The lever-action is here"},
+    {"Icon/Coin", "A daily bonus every day"},
 }};
 
 constexpr Color shade{0.02f, 0.04f, 0.06f, 0.94f};
@@ -175,10 +184,10 @@ GameObject& AdOverlay::BannerObject(std::uint32_t id) {
     AddImage(banner, "", bannerColour, false);
     GameObject& picture = Child(banner, "Picture");
     Place(picture, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {6, 0}, {96, 40});
-    AddImage(picture, "Icon/Rifle3", white, false).preserveAspect = true;
+    AddImage(picture, bannerAds[0].first, white, false).preserveAspect = true;
     GameObject& label = Child(banner, "Label");
     Place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-110, 0});
-    AddText(label, 18, Text::Alignment::MiddleCenter, white, false).text = "New rifles in the store";
+    AddText(label, 18, Text::Alignment::MiddleCenter, white, false).text = bannerAds[0].second;
     banner.SetActive(false);
     banners_[id] = &banner;
     return banner;
@@ -193,6 +202,9 @@ void AdOverlay::SyncBanners() {
             const bool top = slot.anchor == "top", left = slot.anchor == "left", right = slot.anchor == "right";
             const Vector2 anchor = top ? Vector2{0.5f, 1} : left ? Vector2{0, 0.5f} : right ? Vector2{1, 0.5f} : Vector2{0.5f, 0};
             Place(banner, anchor, anchor, anchor, {0, 0}, {slot.width, slot.height});
+            const auto& [picture, line] = bannerAds[static_cast<std::size_t>(view->refreshes()) % bannerAds.size()];
+            if (auto* image = banner.transform().GetChild(0)->gameObject().GetComponent<Image>()) image->sprite = picture;
+            if (auto* text = banner.transform().GetChild(1)->gameObject().GetComponent<Text>()) text->text = line;
         }
         SetActive(&banner, view->shown());
     }

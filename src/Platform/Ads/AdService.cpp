@@ -74,6 +74,7 @@ std::shared_ptr<BannerView> AdService::CreateBannerView() {
 
 void AdService::ShowBanner(int placement, BannerView& view) {
     Record("banner", placement);
+    if (!view.shown_) view.nextRefresh_ = Now() + settings_.bannerRefreshSeconds;
     view.shown_ = true;
     view.placement_ = placement;
     const bool known = std::any_of(banners_.begin(), banners_.end(),
@@ -172,6 +173,12 @@ void AdService::Advance(double now) {
         if (!load.ready && now >= load.readyAt && PlacementFilled(load.placement)) load.ready = true;
     if (interstitialShown_ && now >= interstitial_.closesAt) FinishInterstitial();
     if (rewardedShowing_ && now >= rewardedEndsAt_) FinishRewarded();
+    for (const auto& view : bannerViews()) {
+        if (!view->shown_ || now < view->nextRefresh_) continue;
+        ++view->refreshes_;
+        view->nextRefresh_ = now + settings_.bannerRefreshSeconds;
+        onBannerRefreshed.Raise(view->placement_);
+    }
 }
 
 // ---- configuration ----
@@ -199,6 +206,8 @@ void AdService::LoadSettings() {
         read.rewardedSeconds = ads.value(where, read.rewardedSeconds);
         where = "rewardedLoadSeconds";
         read.rewardedLoadSeconds = ads.value(where, read.rewardedLoadSeconds);
+        where = "bannerRefreshSeconds";
+        read.bannerRefreshSeconds = ads.value(where, read.bannerRefreshSeconds);
         where = "emptyPlacements";
         read.emptyPlacements = ads.value(where, read.emptyPlacements);
         if (ads.contains("banners")) {

@@ -77,6 +77,8 @@ public:
         double interstitialSeconds = 4.0;
         double rewardedSeconds = 4.0;
         double rewardedLoadSeconds = 2.0;
+        /// A banner on screen shows its next ad after this long.
+        double bannerRefreshSeconds = 30.0;
         /// Placements with no ad ready, for interstitials and rewarded videos.
         std::vector<int> emptyPlacements;
         struct BannerSlot {
@@ -111,7 +113,7 @@ private:
     void Record(const char* kind, int placement);
     Loading* FindLoad(int placement);
     const Loading* FindLoad(int placement) const;
-    /// Loads come ready, full-screen ads run out.
+    /// Loads come ready, full-screen ads run out, banners on screen refresh.
     void Advance(double now);
     void FinishInterstitial();
     void FinishRewarded();

@@ -13,12 +13,16 @@ public:
     bool shown() const { return shown_; }
     /// The placement it was last shown at; -1 before it was ever shown.
     int placement() const { return placement_; }
+    /// How many times the service has put a new ad in it.
+    int refreshes() const { return refreshes_; }
 
 private:
     friend class AdService;
     std::uint32_t id_;
     bool shown_ = false;
     int placement_ = -1;
+    int refreshes_ = 0;
+    double nextRefresh_ = 0;  // real time
 };
 
 } // namespace Platform
