@@ -1115,7 +1115,7 @@ Routine WeaponBehavior::BarrelSmoke() {
     while (Time::time() < start + barrelSmokeDuration) {
         const InputControl* input = InputComponent.Get();
         const bool fireHeld = input && input->fireHold;
-        if (walker && walker->sprinting) break;
+        if ((walker && walker->sprinting) || (weaponList && weaponList->offhandThrowActive)) break;
         if (!fireHeld || Reloading() || Now() > shootStartTime + 0.1f) {
             ParticleSystem* smoke = barrelSmokeParticles.Get();
             const Transform* camera = mainCamTransform.Get();
