@@ -76,7 +76,8 @@ void AdsUtility::openRateApp() {
 }
 
 void AdsUtility::sendFeedbackEmail(std::string_view supportEmail) {
-    const std::string subject = MyEscapeURL("Issues With: " + std::string(productName) + " Platform: " + std::string(platformName));
+    const std::string subject =
+        MyEscapeURL("Issues With: " + std::string(productName) + " Platform: " + std::string(platformName));
     const std::string body = MyEscapeURL("Please Type Your Feedback Below");
     Platform::Device::OpenURL("mailto:" + std::string(supportEmail) + "?subject=" + subject + "&body=" + body);
 }

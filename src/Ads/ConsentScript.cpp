@@ -30,8 +30,8 @@ ConsentScript* survivor = nullptr;
 } // namespace
 
 void ConsentScript::Bind(Platform::Binder& binder) {
-    binder("PrivacyPolicyLink", PrivacyPolicyLink)("TermConditionsLink", TermConditionsLink)("EnableRewarded", EnableRewarded)
-        ("dialog", dialog);
+    binder("PrivacyPolicyLink", PrivacyPolicyLink)("TermConditionsLink", TermConditionsLink)
+        ("EnableRewarded", EnableRewarded)("dialog", dialog);
     binder.Operation("Yes", this, &ConsentScript::Yes)
         .Operation("No", this, &ConsentScript::No)
         .Operation("openPrivacyPolicy", this, &ConsentScript::openPrivacyPolicy)

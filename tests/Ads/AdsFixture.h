@@ -18,7 +18,8 @@
 
 namespace AdsTesting {
 
-inline Platform::Engine::Options OptionsFor(const TestSupport::TempFolder& data, const TestSupport::TempFolder& assets) {
+inline Platform::Engine::Options OptionsFor(const TestSupport::TempFolder& data,
+                                            const TestSupport::TempFolder& assets) {
     Platform::Engine::Options options;
     options.assetRoot = std::string(SNIPER_SOURCE_DIR) + "/assets";
     options.assetOverlays = {assets.root.string()};

@@ -178,7 +178,8 @@ TEST_F(ConsentTest, AFailedCheckDisablesAnalyticsForTheRunButNotTheAds) {
         WaitForAnalytics();
         Frames(1);
         EXPECT_FALSE(CustomAnalytics::AnalyticsOKToUse);
-        EXPECT_EQ(Log::CountContaining("Could not resolve all Analytics dependencies: " + std::to_string(c.status)), 1u);
+        const std::string line = "Could not resolve all Analytics dependencies: " + std::to_string(c.status);
+        EXPECT_EQ(Log::CountContaining(line), 1u);
         CustomAnalytics::logDesignEvent("Play_Button_Clicked");
         EXPECT_EQ(hooks().AnalyticsCount("Play_Button_Clicked"), 0);
         EXPECT_FALSE(std::filesystem::is_regular_file(analytics().eventFile()));

@@ -36,7 +36,8 @@ protected:
         auto* soundObject = Platform::GameObject::Create("Sound");
         soundObject->SetActive(false);
         sound = soundObject->AddComponent<SoundManager>();
-        auto* coins = Platform::GameObject::Create("Coins", &soundObject->transform())->AddComponent<Platform::AudioSource>();
+        auto* coins =
+            Platform::GameObject::Create("Coins", &soundObject->transform())->AddComponent<Platform::AudioSource>();
         coins->playOnAwake = false;
         coins->SetClip(tone);
         sound->coins = coins;

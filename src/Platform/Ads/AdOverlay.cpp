@@ -200,10 +200,15 @@ void AdOverlay::SyncBanners() {
         if (view->shown()) {
             const AdService::Settings::BannerSlot slot = service_.BannerSlotFor(view->placement());
             const bool top = slot.anchor == "top", left = slot.anchor == "left", right = slot.anchor == "right";
-            const Vector2 anchor = top ? Vector2{0.5f, 1} : left ? Vector2{0, 0.5f} : right ? Vector2{1, 0.5f} : Vector2{0.5f, 0};
+            const Vector2 anchor = top     ? Vector2{0.5f, 1}
+                                   : left  ? Vector2{0, 0.5f}
+                                   : right ? Vector2{1, 0.5f}
+                                           : Vector2{0.5f, 0};
             Place(banner, anchor, anchor, anchor, {0, 0}, {slot.width, slot.height});
             const auto& [picture, line] = bannerAds[static_cast<std::size_t>(view->refreshes()) % bannerAds.size()];
-            if (auto* image = banner.transform().GetChild(0)->gameObject().GetComponent<Image>()) image->sprite = picture;
+            // Children as BannerObject makes them: the picture, then the label.
+            if (auto* image = banner.transform().GetChild(0)->gameObject().GetComponent<Image>())
+                image->sprite = picture;
             if (auto* text = banner.transform().GetChild(1)->gameObject().GetComponent<Text>()) text->text = line;
         }
         SetActive(&banner, view->shown());
@@ -218,7 +223,8 @@ void AdOverlay::SyncInterstitial() {
     if (auto* picture = parts_.housePicture.Get()) picture->sprite = ad.picture;
     if (auto* headline = parts_.headline.Get()) headline->text = ad.headline;
     if (auto* line = parts_.line.Get()) line->text = ad.line;
-    if (auto* closesIn = parts_.closesIn.Get()) closesIn->text = "Closes in " + WholeSeconds(service_.interstitialSecondsLeft());
+    if (auto* closesIn = parts_.closesIn.Get())
+        closesIn->text = "Closes in " + WholeSeconds(service_.interstitialSecondsLeft());
 }
 
 void AdOverlay::SyncRewarded() {

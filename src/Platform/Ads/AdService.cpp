@@ -136,7 +136,9 @@ AdService::Settings::BannerSlot AdService::BannerSlotFor(int placement) const {
     return strip;
 }
 
-double AdService::rewardedSecondsLeft() const { return rewardedShowing_ ? std::max(0.0, rewardedEndsAt_ - Now()) : 0.0; }
+double AdService::rewardedSecondsLeft() const {
+    return rewardedShowing_ ? std::max(0.0, rewardedEndsAt_ - Now()) : 0.0;
+}
 
 void AdService::FinishRewarded() {
     rewardedShowing_ = false;

@@ -141,8 +141,10 @@ void AnalyticsService::LoadSettings() {
         Log::Warn("ANALYTICS: [" + path + "] analytics." + where + ": wrong value; analytics keeps its defaults");
         return;
     }
-    if (read.fileName.empty() || read.fileName.find('/') != std::string::npos || read.fileName.find("..") != std::string::npos) {
-        Log::Warn("ANALYTICS: [" + path + "] analytics.fileName: must be a plain file name; analytics keeps its defaults");
+    const std::string& name = read.fileName;
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        Log::Warn("ANALYTICS: [" + path + "] analytics.fileName: must be a plain file name; analytics keeps its "
+                  "defaults");
         return;
     }
     settings_ = std::move(read);
