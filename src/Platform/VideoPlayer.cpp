@@ -181,6 +181,7 @@ void VideoPlayer::Publish(VideoFrame&& frame) {
     picture.height = frame.height;
     picture.pixels = std::move(frame.pixels);
     picture.repeat = false;
+    picture.smooth = false;  // shown at its own size: no mipmaps to rebuild for every picture
     TextureLibrary::Current().Register(std::move(picture));
 }
 
