@@ -31,7 +31,11 @@ void Timer::Bind(Platform::Binder& binder) {
 }
 
 void Timer::OnEnable() {
-    if (SetUp()) StartRoutine(StartAfterDelay(), "StartTimer");
+    // The pause screen hides the HUD that carries the clock: shown again, it runs on from where it
+    // stood instead of starting over from the limit.
+    if (finished_) return;
+    if (!setUp_) setUp_ = SetUp();
+    if (setUp_ && !startTimer) StartRoutine(StartAfterDelay(), "StartTimer");
 }
 
 bool Timer::SetUp() {
@@ -117,6 +121,7 @@ void Timer::CountUp(float step) {
 void Timer::Finish() {
     // The clock stops here, so the hub hears of it once even if the display cannot be hidden.
     startTimer = false;
+    finished_ = true;
     if (TimerHost* host = TimerHost::Current()) host->OnTimeFinished();
     else Platform::Log::Write("Timer: no gameplay hub, OnTimeFinished skipped");
     Platform::GameObject* parent = gameObject().ParentObject();

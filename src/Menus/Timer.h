@@ -45,6 +45,9 @@ private:
     void CountUp(float step);
     void Finish();
     void Show();
+
+    bool setUp_ = false;
+    bool finished_ = false;
 };
 
 } // namespace Sniper

@@ -139,6 +139,19 @@ TEST_F(TimerTest, PausingStopsTheCountdown) {
     EXPECT_EQ(text->text, "01:30");
 }
 
+// The pause screen hides the HUD that carries the clock; shown again, it carries on.
+TEST_F(TimerTest, HidingAndShowingTheDisplayKeepsTheTimeLeft) {
+    Show(95);
+    Run(5.25);
+    EXPECT_EQ(text->text, "01:31");
+    display->SetActive(false);
+    Run(10);
+    display->SetActive(true);
+    EXPECT_EQ(text->text, "01:31");
+    Run(1);
+    EXPECT_EQ(text->text, "01:30");
+}
+
 // The start waits on real time, so a clock shown while the game is paused is ready when play resumes.
 TEST_F(TimerTest, TheStartDelayRunsOnRealTime) {
     Time::SetTimeScale(0);
