@@ -55,7 +55,8 @@ bool BulletTimeCamera::Request(Platform::ImpactEffects* impactEffectsComponent, 
                                const Platform::RaycastHit& hit, GameObject* bullet, float damageAmt,
                                const Vector3& directionArg, const Vector3& playerPos, Transform* myTransform,
                                bool isPlayer, bool isExplosion) {
-    if (!bullet || !Qualifies(hit, *bullet, damageAmt)) return false;
+    // A weapon whose bullet cannot fly keeps its hit: bullet time would never strike.
+    if (!bullet || !bullet->GetComponent<Bullet>() || !Qualifies(hit, *bullet, damageAmt)) return false;
     SoundManager::PlayFX(SoundManager::FX::Fire);
     FreezeTheLevel(weaponBehaviour);
     LetTheBulletGo(*bullet, impactEffectsComponent, hit, damageAmt, directionArg, playerPos, myTransform, isPlayer,
@@ -97,8 +98,8 @@ void BulletTimeCamera::LetTheBulletGo(GameObject& bullet, Platform::ImpactEffect
     holder->transform().SetPositionAndRotation(bullet.transform().position(), bullet.transform().rotation());
     bullet.transform().SetParent(&holder->transform(), true);
     bullet.SetActive(true);
-    if (auto* flying = bullet.GetComponent<Bullet>())
-        flying->SetAttributes(effects, hit, damageAmt, directionArg, playerPos, myTransform, isPlayer, isExplosion);
+    bullet.GetComponent<Bullet>()->SetAttributes(effects, hit, damageAmt, directionArg, playerPos, myTransform, isPlayer,
+                                                 isExplosion);
 }
 
 GameObject* BulletTimeCamera::PlaceDeathCamera(const Transform& target) {

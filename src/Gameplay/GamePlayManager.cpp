@@ -267,7 +267,13 @@ void GamePlayManager::Subscribe() {
     listen(WeaponBehavior::onBulletsUpdate, [this](int total, int left) { OnBulletsUpdate(total, left); });
     listen(WeaponBehavior::onFireOneShot, [this] { OnFireOneShot(); });
     listen(WeaponBehavior::OnFirstShotMissed, [this] { OnFirstShotMissed(); });
-    // The bullet-time request (WeaponBehavior::BulletTimeEffect) joins here with its handler.
+    listen(WeaponBehavior::BulletTimeEffect,
+           [this](Platform::ImpactEffects* effects, WeaponBehavior* weapon, const Platform::RaycastHit& hit,
+                  GameObject* bullet, float damage, const Platform::Vector3& direction, const Platform::Vector3& from,
+                  Platform::Transform* attacker, bool isPlayer, bool isExplosion) {
+               return bulletTime_.Request(effects, weapon, hit, bullet, damage, direction, from, attacker, isPlayer,
+                                          isExplosion);
+           });
     listen(QuillCustomeSlider::SliderController::OnUpdateXFactor, [this](std::string str) { OnUpdateXFactor(str); });
     listen(AnimalBehaviour::OnAnimalEscaped, [this](GameObject* animal) { OnAnimalEscaped(animal); });
     // The set pieces' events (a person died, the enemy car's accident, the sniper's laser, exploded

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "Gameplay/BulletTimeCamera.h"
 #include "Menus/Constants.h"
 #include "Menus/TimerHost.h"
 #include "Platform/Camera.h"
@@ -242,4 +243,6 @@ private:
     Platform::Routine HideFadeAfter(double seconds);
 
     std::vector<Platform::ScopedConnection> subscriptions_;
+    /// The answer to the weapon's bullet-time request and the finale that follows.
+    BulletTimeCamera bulletTime_{*this};
 };
