@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -108,6 +109,8 @@ VideoEncoder::VideoEncoder() = default;
 VideoEncoder::~VideoEncoder() = default;
 
 bool VideoEncoder::Open(const std::string& path, const Options& options, std::string& error) {
+    // The libraries' own chatter (the sound encoder's figures) stays off the console.
+    av_log_set_level(AV_LOG_FATAL);
     path_ = path;
     framesWritten_ = 0;
     auto fail = [&](const std::string& why) {
