@@ -96,7 +96,10 @@ void WeaponBehavior::Bind(Binder& binder) {
         "projRotSide", projRotSide)("fireHoldTimer", fireHoldTimer)("fireHoldMult", fireHoldMult)(
         "meleeActive", meleeActive)("offhandMeleeAttack", offhandMeleeAttack)("offhandMeleeDelay", offhandMeleeDelay)(
         "offhandMeleeRange", offhandMeleeRange)("offhandMeleeDamage", offhandMeleeDamage)(
-        "meleeIfNoAmmo", meleeIfNoAmmo);
+        "meleeIfNoAmmo", meleeIfNoAmmo)("allowDownwardMelee", allowDownwardMelee)("meleeAttackTime", meleeAttackTime)(
+        "lastMeleeTime", lastMeleeTime)("fireOnRelease", fireOnRelease)("maxHoldTime", maxHoldTime)(
+        "pullTime", pullTime)("releaseTime", releaseTime)("pullState", pullState)(
+        "releaseFireState", releaseFireState)("pullStartTime", pullStartTime);
     // ammunition and reload
     binder("ammo", ammo)("bulletsLeft", bulletsLeft)("bulletsPerClip", bulletsPerClip)(
         "bulletsToReload", bulletsToReload)("maxAmmo", maxAmmo)("doReload", doReload)(
@@ -237,6 +240,16 @@ void WeaponBehavior::StartPresentation() {
     ApplyLight();
 }
 
+void WeaponBehavior::OnDisable() {
+    // Put away (or switched off for bullet time): its routines end with it, so what they would have
+    // finished is settled here.
+    meleeActive = false;
+    offhandMeleeAttack = false;
+    barrelSmokeActive = false;
+    CancelWeaponPull();
+    if (ironSights) ironSights->reloading = false;
+}
+
 void WeaponBehavior::InitializeWeapon() {
     BindReferences();
     if (AudioSource* source = firePlayer.Get()) {
@@ -257,6 +270,8 @@ void WeaponBehavior::InitializeWeapon() {
 void WeaponBehavior::CancelWeaponPull() {
     fireHoldTimer = 0;
     fireHoldMult = 0;
+    pullState = false;
+    releaseFireState = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,6 +286,7 @@ WeaponBehavior::Inputs WeaponBehavior::ReadInputs() const {
         in.flashlightPress = input->flashlightPress;
         in.zoomPress = input->zoomPress;
         in.padUpPress = input->xboxDpadUpPress;
+        in.meleePress = input->meleePress;
     }
     return in;
 }
@@ -337,7 +353,10 @@ void WeaponBehavior::Update() {
     if (Time::timeScale() <= 0) return;
     if (const Transform* parent = transform().parent()) weaponLookDirection = parent->forward();
     const bool alive = !playerController || playerController->hitPoints > 0;
-    if (!unarmed && alive) FiringFrame(in);
+    if (!unarmed && alive) {
+        MeleeFrame(in);
+        FiringFrame(in);
+    }
     ReloadFrame(in);
     ReloadInputFrame(in);
     SprintFrame(in);
@@ -356,7 +375,9 @@ void WeaponBehavior::FiringFrame(const Inputs& in) {
     const float now = Now();
     if (in.fireHold) {
         if (!meleeActive) {
-            if (semiAuto) {
+            if (fireOnRelease) {
+                Pull();
+            } else if (semiAuto) {
                 Fire();
                 semiState = true;  // the press is used up, shot or not
             } else if (burstFire) {
@@ -369,6 +390,7 @@ void WeaponBehavior::FiringFrame(const Inputs& in) {
             }
         }
     } else {
+        if (pullState) ReleasePull();
         semiState = false;
         cantFireState = true;
         if (now - oldTimeChecked >= 2 || oldTimeChecked == 0) {
@@ -391,6 +413,61 @@ void WeaponBehavior::FiringFrame(const Inputs& in) {
     if (now > shootStartTime + fireRate + 0.2f) bulletsJustFired = 0;
 }
 
+bool WeaponBehavior::OutOfAmmunition() const { return doReload ? bulletsLeft <= 0 : ammo <= 0; }
+
+void WeaponBehavior::Pull() {
+    const float now = Now();
+    if (!pullState) {
+        if (now < releaseEndTime_ || !canShoot || Switching() || OutOfAmmunition() || Reloading()) return;
+        pullState = true;
+        pullStartTime = now;
+        fireHoldTimer = 0;
+        const bool throwing = weaponList && weaponList->offhandThrowActive;
+        if (Animation* mesh = MeshAnimation(); mesh && mesh->GetState("Pull")) {
+            mesh->GetState("Pull")->layer = 1;
+            PlayMesh("Pull", PullAnimSpeed * (throwing ? 1.25f : 1.0f), 0.2f, true);
+        }
+        PlayCamera("CameraSwitch", 1, 0.35f);
+        if (otherfx && !pullSnd.empty()) otherfx->PlayOneShot(pullSnd, 1);
+    }
+    fireHoldTimer = std::min(fireHoldTimer + Time::deltaTime(), maxHoldTime);
+    fireHoldMult = maxHoldTime > 0 ? fireHoldTimer / maxHoldTime : 1;
+}
+
+void WeaponBehavior::ReleasePull() {
+    const bool charged = Now() - pullStartTime >= pullTime;
+    pullState = false;
+    if (!charged) {  // let go too soon: the pull is dropped
+        CancelWeaponPull();
+        return;
+    }
+    releaseFireState = true;
+    Fire();
+    releaseFireState = false;
+    releaseEndTime_ = Now() + releaseTime;
+    fireHoldTimer = 0;
+    fireHoldMult = 0;
+}
+
+void WeaponBehavior::MeleeFrame(const Inputs& in) {
+    const bool wanted = in.meleePress || (in.fireHold && !fireHeldLast_ && meleeIfNoAmmo && OutOfAmmunition());
+    if (!wanted || meleeActive) return;
+    const SmoothMouseLook* look = MouseLookComponent.Get();
+    if (!allowDownwardMelee && look && look->inputY < -70) return;
+    const float now = Now();
+    if (now <= shootStartTime + fireRate || now <= lastMeleeTime + meleeAttackTime) return;
+    lastMeleeTime = now;
+    meleeActive = true;
+    offhandMeleeAttack = true;
+    StopReload();
+    EndCameraMotions();
+    Fire();
+    if (!IsRunning(fireRoutine)) {  // the gate refused the blow
+        meleeActive = false;
+        offhandMeleeAttack = false;
+    }
+}
+
 void WeaponBehavior::Fire() {
     const float now = Now();
     if (!meleeActive) {
@@ -411,8 +488,8 @@ void WeaponBehavior::Fire() {
         if (!Stepwise() && ironSights && ironSights->reloading) return;
         if (Stepwise() && Reloading() && !(2 * bulletsToReload <= bulletsLeft && StepWaitOver())) return;
     }
-    if (!((canShoot && !Switching()) || meleeActive)) return;
-    if (!meleeActive && now <= recoveryTime + recoveryTimeAmt) return;
+    if (!((canShoot && !Switching()) || releaseFireState || meleeActive)) return;
+    if (!releaseFireState && !meleeActive && now <= recoveryTime + recoveryTimeAmt) return;
     if (now <= startTime + readyTimeAmt) return;
 
     // The fire clock: the audio clock, or game time when the audio clock stands still.
@@ -453,6 +530,7 @@ void WeaponBehavior::Fire() {
     if (walker && walker->holdingObject) return;
     shootStartTime = Now();
     shooting = true;
+    releaseFireState = false;
 }
 
 void WeaponBehavior::PlayFireSound() {
@@ -490,6 +568,7 @@ Routine WeaponBehavior::FireOneShot() {
     const bool melee = meleeActive || meleeSwingDelay > 0;
     if (melee) {
         PlayMesh("Melee", meleeAnimSpeed, 0.1f, true);
+        PlayCamera("CameraMeleeSwingLeft", 1.6f, 0.1f);
         co_await WaitForSeconds(offhandMeleeAttack ? offhandMeleeDelay : meleeSwingDelay);
     } else {
         if (useWeaponKick) PlayMesh("Fire", fireAnimSpeed, fireAnimFadeSpeed, true);
@@ -503,6 +582,10 @@ Routine WeaponBehavior::FireOneShot() {
     }
     const Transform* camera = mainCamTransform.Get();
     if (camera) CastShot(melee);
+    if (offhandMeleeAttack) {  // the blow is over
+        meleeActive = false;
+        offhandMeleeAttack = false;
+    }
     // The recoil throws the view up only once the shot has left, so it lands where the scope rested.
     if (!melee && useWeaponKick && !ThirdPerson()) WeaponKick();
 }

@@ -137,8 +137,17 @@ public:
     float projRotUp = 0, projRotSide = 0;
     float fireHoldTimer = 0, fireHoldMult = 0;
 
+    // ---- charged weapons: pulled while fire is held, fired when it is let go ----
+    bool fireOnRelease = false;
+    float maxHoldTime = 1, pullTime = 0.3f, releaseTime = 0.2f;
+    bool pullState = false, releaseFireState = false;
+    float pullStartTime = 0;
+
     // ---- melee ----
     bool meleeActive = false;
+    bool allowDownwardMelee = false;
+    float meleeAttackTime = 0.6f;
+    float lastMeleeTime = -16;
     bool offhandMeleeAttack = false;
     float offhandMeleeDelay = 0.2f, offhandMeleeRange = 1.5f, offhandMeleeDamage = 50;
     bool meleeIfNoAmmo = false;
@@ -246,6 +255,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
     // ---- firing ----
     /// Gates one shot (magazine, camera turn, water, reload, readiness, fire clock) and starts it.
@@ -282,7 +292,7 @@ public:
 private:
     struct Inputs {
         bool fireHold = false, reloadPress = false, fireModePress = false, flashlightPress = false,
-             zoomPress = false, padUpPress = false;
+             zoomPress = false, padUpPress = false, meleePress = false;
     };
     Inputs ReadInputs() const;
     bool Deadzone() const;
@@ -296,6 +306,10 @@ private:
     void BindReferences();
     void StartPresentation();
     void FiringFrame(const Inputs& input);
+    void Pull();
+    void ReleasePull();
+    void MeleeFrame(const Inputs& input);
+    bool OutOfAmmunition() const;
     void ReloadFrame(const Inputs& input);
     void ReloadInputFrame(const Inputs& input);
     void InterruptReload(const Inputs& input);
@@ -344,6 +358,7 @@ private:
     bool fireHeldLast_ = false;
     float muzzleAlpha_ = 0;
     float muzzleLightIntensity_ = 0;
+    float releaseEndTime_ = 0;
     float nextAudioSample_ = 0;
     Platform::Vector3 startScale_{1, 1, 1};
     Platform::Vector3 meshStartPosition_{0, 0, 0};

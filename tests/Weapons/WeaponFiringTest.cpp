@@ -4,6 +4,7 @@
 #include "WeaponTestRig.h"
 
 #include "Platform/AudioClip.h"
+#include "Weapons/DamageableProp.h"
 
 namespace {
 
@@ -217,6 +218,76 @@ TEST_F(WeaponFiringTest, ComingOutOfASprintHoldsFireForTheRecoveryPause) {
         rig->SetActive(false);
         sources.clear();
     }
+}
+
+TEST_F(WeaponFiringTest, AChargedWeaponFiresWhenLetGoAfterItsPull) {
+    Build([](WeaponBehavior& w) {
+        w.fireOnRelease = true;
+        w.maxHoldTime = 1;
+        w.pullTime = 0.3f;
+        w.fireRate = 0.1f;
+    });
+    Settle();
+    HoldFire();
+    Seconds(0.5);
+    EXPECT_TRUE(weapon->pullState);
+    EXPECT_NEAR(weapon->fireHoldMult, 0.5f, 0.03f);
+    EXPECT_EQ(log.fired, 0) << "nothing leaves while it is held";
+    ReleaseFire();
+    Frames(1);
+    EXPECT_EQ(log.fired, 1);
+    EXPECT_FALSE(weapon->pullState);
+    EXPECT_FLOAT_EQ(weapon->fireHoldMult, 0);
+    // Let go too soon, the pull is dropped.
+    Seconds(0.5);
+    HoldFire();
+    Seconds(0.1);
+    ReleaseFire();
+    Frames(1);
+    EXPECT_EQ(log.fired, 1);
+}
+
+TEST_F(WeaponFiringTest, AnOffhandBlowStrikesAtCloseRangeWithoutSpendingAmmunition) {
+    Build([](WeaponBehavior& w) {
+        w.bulletsLeft = 0;
+        w.ammo = 0;
+        w.meleeIfNoAmmo = true;
+        w.offhandMeleeDamage = 50;
+        w.offhandMeleeRange = 1.5f;
+        w.offhandMeleeDelay = 0.2f;
+    });
+    GameObject* barrel = Target("Barrel", 1, 1.2f, {1, 1, 0.4f});
+    struct Breakable final : Component, DamageableProp {
+        float taken = 0;
+        Kind PropKind() const override { return Kind::Breakable; }
+        void ApplyDamage(float damage) override { taken += damage; }
+    };
+    auto* prop = barrel->AddComponent<Breakable>();
+    GameObject* far = Target("FarBarrel", 1, 3, {4, 4, 0.4f});
+    auto* farProp = far->AddComponent<Breakable>();
+    Settle();
+    HoldFire();  // no ammunition: fire means a blow
+    Frames(1);
+    ReleaseFire();
+    EXPECT_TRUE(weapon->meleeActive);
+    EXPECT_FLOAT_EQ(prop->taken, 0) << "the swing takes its delay";
+    Seconds(0.25);
+    EXPECT_FLOAT_EQ(prop->taken, 50);
+    EXPECT_FLOAT_EQ(farProp->taken, 0);
+    EXPECT_FALSE(weapon->meleeActive);
+    EXPECT_EQ(log.fired, 1);
+    EXPECT_TRUE(log.bullets.empty());
+    // The next blow waits for meleeAttackTime.
+    Seconds(0.2);
+    engine.input.SetButton("Melee Attack", true);
+    Frames(1);
+    engine.input.SetButton("Melee Attack", false);
+    EXPECT_FALSE(weapon->meleeActive);
+    Seconds(0.3);
+    engine.input.SetButton("Melee Attack", true);
+    Frames(1);
+    engine.input.SetButton("Melee Attack", false);
+    EXPECT_TRUE(weapon->meleeActive);
 }
 
 } // namespace

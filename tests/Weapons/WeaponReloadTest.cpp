@@ -215,6 +215,19 @@ TEST_F(WeaponReloadTest, AShotBreaksOffAReloadWithoutItsEnd) {
     EXPECT_EQ(weapon->bulletsLeft, 9);
 }
 
+TEST_F(WeaponReloadTest, AWeaponPutAwayMidReloadLeavesTheSightsFree) {
+    BuildMagazine(30, 10, 50);
+    GameObject* other = GameObject::Create("Pistol", &holder->transform());
+    other->AddComponent<WeaponBehavior>();
+    list->weapons.push_back(other);
+    Settle();
+    PressReload();
+    ASSERT_TRUE(sights->reloading);
+    list->SelectWeapon(1);
+    EXPECT_FALSE(sights->reloading) << "the zoom would stay barred";
+    EXPECT_EQ(weapon->bulletsLeft, 10);
+}
+
 TEST_F(WeaponReloadTest, AShellByShellChainLoadsTheFirstStepAtOnceAndClosesWithItsOwnSound) {
     BuildStepwise(8, 2, 2, 20);
     Settle();
