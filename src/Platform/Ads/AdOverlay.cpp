@@ -103,6 +103,10 @@ void AdOverlay::Sync() {
     SyncRewarded();
 }
 
+void AdOverlay::SyncIfBuilt() {
+    if (root_) Sync();
+}
+
 void AdOverlay::Build() {
     banners_.clear();
     GameObject& root = *GameObject::Create("AdOverlay");

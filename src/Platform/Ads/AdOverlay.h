@@ -19,8 +19,12 @@ class AdOverlay {
 public:
     explicit AdOverlay(AdService& service) : service_(service) {}
 
-    /// Brings the widgets in line with the service's state.
+    /// Brings the widgets in line with the service's state, making them first if needed (at the
+    /// service's place in the frame).
     void Sync();
+    /// The same, at once after a request, when the widgets exist already: a press in the same
+    /// frame then finds the ad on screen. Never makes objects, so it is safe in any call.
+    void SyncIfBuilt();
     /// The canvas root, or nullptr before anything was shown.
     GameObject* root() const;
 

@@ -45,6 +45,7 @@ void AdService::ShowInterstitial(int placement) {
     interstitialShown_ = true;
     interstitial_ = {placement, houseAdTurn_, Now() + settings_.interstitialSeconds};
     houseAdTurn_ = (houseAdTurn_ + 1) % houseAdCount;
+    overlay_.SyncIfBuilt();
     onInterstitialShown.Raise(placement);
 }
 
@@ -60,6 +61,7 @@ void AdService::ClickInterstitial() {
 
 void AdService::FinishInterstitial() {
     interstitialShown_ = false;
+    overlay_.SyncIfBuilt();
     onInterstitialClosed.Raise(interstitial_.placement);
 }
 
@@ -80,10 +82,14 @@ void AdService::ShowBanner(int placement, BannerView& view) {
     const bool known = std::any_of(banners_.begin(), banners_.end(),
                                    [&](const std::weak_ptr<BannerView>& b) { return b.lock().get() == &view; });
     if (!known) banners_.push_back(view.weak_from_this());
+    overlay_.SyncIfBuilt();
     onBannerShown.Raise(placement);
 }
 
-void AdService::HideBanner(BannerView& view) { view.shown_ = false; }
+void AdService::HideBanner(BannerView& view) {
+    view.shown_ = false;
+    overlay_.SyncIfBuilt();
+}
 
 std::vector<std::shared_ptr<BannerView>> AdService::bannerViews() const {
     std::vector<std::shared_ptr<BannerView>> views;
@@ -121,6 +127,7 @@ void AdService::ShowRewardedVideo(int placement) {
     rewardedShowing_ = true;
     rewardedPlacement_ = placement;
     rewardedEndsAt_ = Now() + settings_.rewardedSeconds;
+    overlay_.SyncIfBuilt();
     onRewardedVideoShown.Raise(placement);
 }
 
@@ -142,6 +149,7 @@ double AdService::rewardedSecondsLeft() const {
 
 void AdService::FinishRewarded() {
     rewardedShowing_ = false;
+    overlay_.SyncIfBuilt();
     onRewardedVideoClosed.Raise(rewardedPlacement_);
 }
 
