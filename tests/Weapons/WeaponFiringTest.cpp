@@ -4,6 +4,7 @@
 #include "WeaponTestRig.h"
 
 #include "Platform/AudioClip.h"
+#include "Platform/Rigidbody.h"
 #include "Weapons/DamageableProp.h"
 
 namespace {
@@ -218,6 +219,50 @@ TEST_F(WeaponFiringTest, ComingOutOfASprintHoldsFireForTheRecoveryPause) {
         rig->SetActive(false);
         sources.clear();
     }
+}
+
+TEST_F(WeaponFiringTest, APressStartsABurstThatRunsItsShots) {
+    Build([](WeaponBehavior& w) {
+        w.burstFire = true;
+        w.burstShots = 3;
+        w.fireRate = 0.1f;
+    });
+    Settle();
+    Tap();
+    Seconds(1);
+    EXPECT_EQ(log.fired, 3);
+    EXPECT_FALSE(weapon->burstState);
+    Tap();
+    Seconds(1);
+    EXPECT_EQ(log.fired, 6);
+}
+
+TEST_F(WeaponFiringTest, AProjectileWeaponLaunchesAPooledBodyInsteadOfARay) {
+    GameObject* poolObject = GameObject::Create("Object Pool");
+    poolObject->SetActive(false);
+    GameObject* arrow = GameObject::Create("Arrow", &poolObject->transform());
+    arrow->AddComponent<BoxCollider>()->SetSize({0.05f, 0.05f, 0.5f});
+    arrow->AddComponent<Rigidbody>()->SetUseGravity(false);
+    ObjectPool* pool = poolObject->AddComponent<ObjectPool>();
+    pool->pools = {{nullptr, 0}, {arrow, 1}};
+    poolObject->SetActive(true);
+    arrow->SetActive(false);
+    Build([](WeaponBehavior& w) {
+        w.semiAuto = true;
+        w.projectilePoolIndex = 1;
+        w.projectileForce = 30;
+    });
+    Target("Wall", 0, 20);
+    Settle();
+    Tap();
+    EXPECT_EQ(log.fired, 1);
+    EXPECT_EQ(log.missed, 0) << "no ray: the projectile does its own hitting";
+    ASSERT_EQ(pool->AvailableCount(1), 0);
+    Rigidbody* flying = nullptr;
+    for (std::size_t i = 0; i < poolObject->ChildCount(); ++i)  // the template rests there inactive, the copy flies
+        if (GameObject* child = poolObject->ChildAt(i); child->activeInHierarchy()) flying = child->GetComponent<Rigidbody>();
+    ASSERT_TRUE(flying);
+    EXPECT_GT(flying->velocity().z, 1);
 }
 
 TEST_F(WeaponFiringTest, AChargedWeaponFiresWhenLetGoAfterItsPull) {
