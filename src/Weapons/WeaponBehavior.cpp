@@ -852,7 +852,7 @@ void WeaponBehavior::ReloadFrame(const Inputs& in) {
     if (doReload && !meleeActive) {
         const bool sprintingOff = walker && walker->sprinting && walker->moving && !walker->sprintReload && !in.fireHold;
         const bool fireBreaksSteps = in.fireHold && Stepwise() && 2 * bulletsToReload <= bulletsReloaded && StepWaitOver();
-        if ((sprintingOff || fireBreaksSteps || Hidden()) && Reloading()) InterruptReload(in);
+        if ((sprintingOff || fireBreaksSteps || Hidden()) && Reloading()) InterruptReload();
         else if (AutomaticReloadDue()) StartReload();
     }
     // Dry fire: one click per press with nothing left anywhere.
@@ -864,7 +864,7 @@ void WeaponBehavior::ReloadFrame(const Inputs& in) {
     }
 }
 
-void WeaponBehavior::InterruptReload(const Inputs&) {
+void WeaponBehavior::InterruptReload() {
     if (ironSights) ironSights->reloading = false;
     StopRoutine(reloadRoutine);
     if (Stepwise()) {

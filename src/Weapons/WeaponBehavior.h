@@ -312,7 +312,7 @@ private:
     bool OutOfAmmunition() const;
     void ReloadFrame(const Inputs& input);
     void ReloadInputFrame(const Inputs& input);
-    void InterruptReload(const Inputs& input);
+    void InterruptReload();
     bool AutomaticReloadDue() const;
     bool StepWaitOver() const;
     void StartReload();
