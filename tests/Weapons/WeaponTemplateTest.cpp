@@ -50,7 +50,7 @@ TEST_F(WeaponTemplateTest, EachRifleIsAWeaponWithItsModelAndAHiddenBullet) {
         GameObject& bullet = weapon->bulletSlowMotion->gameObject();
         EXPECT_EQ(bullet.name(), "bulletSlowMotion");
         EXPECT_FALSE(bullet.activeSelf());
-        EXPECT_TRUE(bullet.GetComponent<MeshFilter>());
+        EXPECT_TRUE(bullet.GetComponentInChildren<MeshFilter>(true));
         EXPECT_TRUE(weapon->muzzleFlash);
         // Long enough for the widest level, and never striking the player's own layer.
         EXPECT_GE(weapon->range, 600.0f);
