@@ -650,7 +650,7 @@ void WeaponBehavior::CastMelee() {
     const float radius = (body ? body->radius() : 0.5f) * 0.3f;
     const Vector3 along = weaponLookDirection + direction;
     RaycastHit hit;
-    const float heightModifier = 1;
+    const float heightModifier = 1;  // the kit's walker has no stance height: a standing reach
     if (Physics::SphereCast(camera->position(), radius, along, hit, rangeAmt + rangeAmt * heightModifier * 0.5f,
                             bulletMask) ||
         Physics::Raycast(camera->position(), along, hit, rangeAmt, bulletMask))
