@@ -131,9 +131,12 @@ void Bullet::TravelTowardsEnemy() { StartRoutine(TravelRoutine(), "TravelTowards
 
 Platform::Routine Bullet::TravelRoutine() {
     co_await Platform::WaitForSeconds(travelDelay);
+    if (isTargetHit) co_return;
+    // The dash takes over from the slow drift: two tweens on one position would fight each frame.
+    flight_.Kill();
     Platform::Ref<Bullet> self = this;
     Platform::Ref<Platform::Collider> aimed = hit.collider;
-    Platform::Tweens::Current()
+    dash_ = Platform::Tweens::Current()
         .Move(transform(), hit.point, travelSeconds)
         .SetEase(Platform::Ease::Linear)
         .OnComplete([self, aimed] {
@@ -154,10 +157,11 @@ void Bullet::TargetHit(Platform::Collider* collider) {
     // The flight and the animation's dash can both end in a strike: the first one delivers it.
     if (isTargetHit) return;
     (void)collider;
-    SetActive(BloodParticles, true);
+    ShowBlood();
     isTargetHit = true;
     isDestroyMe = true;
     flight_.Kill();
+    dash_.Kill();
     if (auto* body = GetComponent<Platform::Rigidbody>()) body->SetIsKinematic(true);
     SetActive(bulletMesh, false);
     gameObject().SetActive(false);
@@ -180,6 +184,20 @@ void Bullet::TargetHit(Platform::Collider* collider) {
             effects->ImpactEffect(hit.collider.Get(), hit.point, false, false, hit.normal);
     }
     HideOwnMeshes();
+}
+
+void Bullet::ShowBlood() {
+    GameObject* blood = BloodParticles.Get();
+    if (!blood) return;
+    // Blood carried by the bullet would vanish with it in the same step: it stays at the wound.
+    if (blood->transform().IsChildOf(transform())) {
+        blood->transform().SetParent(nullptr, true);
+        if (hit.collider) {
+            blood->transform().SetPosition(hit.point);
+            blood->transform().LookAt(hit.point + hit.normal);
+        }
+    }
+    blood->SetActive(true);
 }
 
 void Bullet::StrikeAnimal(QorvanAnimalDamage& animal, GameObject& struck) {

@@ -97,10 +97,12 @@ private:
     Platform::Routine RevealAfterShot();
     Platform::Routine TravelRoutine();
     void SeparateCamera();
+    void ShowBlood();
     void StrikeAnimal(QorvanAnimalDamage& animal, Platform::GameObject& struck);
     static void RetireCollider(Platform::GameObject* part);
     void HideOwnMeshes();
 
     bool revealed_ = false;
     Platform::Tween flight_;
+    Platform::Tween dash_;
 };
