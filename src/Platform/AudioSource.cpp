@@ -9,6 +9,7 @@
 #include "Platform/Engine.h"
 #include "Platform/GameObject.h"
 #include "Platform/Log.h"
+#include "Platform/Time.h"
 #include "Platform/Transform.h"
 
 namespace Platform {
@@ -173,7 +174,9 @@ AudioMixer::EmitterState AudioSource::MixState(const ListenerPose& listener) con
     AudioMixer::EmitterState state;
     state.gainLeft = gains.left * gain;
     state.gainRight = gains.right * gain;
-    state.pitch = pitch;
+    // Slow motion slows the sound with the world; a stopped clock (pause) leaves it to Pause.
+    const float timeScale = Time::timeScale();
+    state.pitch = timeScale > 0 ? pitch * timeScale : pitch;
     state.paused = paused_;
     return state;
 }

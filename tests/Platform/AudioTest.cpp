@@ -11,6 +11,7 @@
 #include "Platform/Instantiator.h"
 #include "Platform/Log.h"
 #include "Platform/NullAudioDevice.h"
+#include "Platform/Time.h"
 #include "Platform/Transform.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,24 @@ TEST_F(AudioTest, PitchAndClipRateSetTheDuration) {
     EXPECT_EQ(Peak(left), 0.0f);
     EXPECT_EQ(slow->time(), held);
     EXPECT_TRUE(slow->isPlaying());
+}
+
+TEST_F(AudioTest, SlowMotionSlowsTheSoundAndAStoppedClockLeavesItsPitch) {
+    struct Case {
+        float timeScale;
+        std::size_t frames;  // output frames of a 0.1 s clip at pitch 1
+    };
+    for (const Case c : {Case{0.5f, 9600}, Case{0.08f, 60000}, Case{0, 4800}}) {
+        SCOPED_TRACE("time scale " + std::to_string(c.timeScale));
+        Time::SetTimeScale(c.timeScale);
+        AudioSource* source = Source(Constant("Tone", 0.1, 1.0f, rate));
+        source->Play();
+        Clear();
+        Run(80);
+        EXPECT_NEAR(static_cast<double>(Sounding()), static_cast<double>(c.frames), 2.0);
+        Remove(*source);
+    }
+    Time::SetTimeScale(1);
 }
 
 TEST_F(AudioTest, ALoopWrapsAroundUntilLoopIsTurnedOff) {
