@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/AssetPaths.h"
+#include "Platform/JsonText.h"
 #include "Platform/Log.h"
 
 namespace SingleSceneTemplate {
@@ -83,43 +84,6 @@ private:
     }
 };
 
-/// Where the text stops being JSON, as "line L, column C: what"; parsed without exceptions.
-std::string SyntaxProblem(const std::string& text) {
-    struct Finder : nlohmann::json_sax<Json> {
-        std::size_t byte = 0;
-        std::string what;
-        bool null() override { return true; }
-        bool boolean(bool) override { return true; }
-        bool number_integer(number_integer_t) override { return true; }
-        bool number_unsigned(number_unsigned_t) override { return true; }
-        bool number_float(number_float_t, const string_t&) override { return true; }
-        bool string(string_t&) override { return true; }
-        bool binary(binary_t&) override { return true; }
-        bool start_object(std::size_t) override { return true; }
-        bool key(string_t&) override { return true; }
-        bool end_object() override { return true; }
-        bool start_array(std::size_t) override { return true; }
-        bool end_array() override { return true; }
-        bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception&) override {
-            byte = position;
-            what = token.empty() ? "unexpected end of text" : "unexpected '" + token + "'";
-            return false;
-        }
-    } finder;
-    Json::sax_parse(text, &finder, Json::input_format_t::json, false);
-    std::size_t line = 1, column = 1;
-    const std::size_t end = std::min(finder.byte > 0 ? finder.byte - 1 : 0, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not valid JSON (" +
-           (finder.what.empty() ? std::string("cannot be read") : finder.what) + ")";
-}
 
 std::optional<WeaponModel::Attributes> ReadLevel(Reader& reader, const Json& level, const std::string& place) {
     WeaponModel::Attributes attributes;
@@ -157,9 +121,10 @@ std::optional<WeaponModel::Weapon> ReadWeapon(Reader& reader, const Json& entry,
 } // namespace
 
 bool EconomyManager::LoadFromText(const std::string& text, const std::string& fileName, std::string& error) {
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        error = fileName + ": " + SyntaxProblem(text);
+    Json parsed;
+    std::string problem;
+    if (!Platform::JsonText::Parse(text, parsed, problem)) {
+        error = fileName + ": " + problem;
         return false;
     }
     Reader reader;

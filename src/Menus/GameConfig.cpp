@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/AssetPaths.h"
+#include "Platform/JsonText.h"
 #include "Platform/Engine.h"
 #include "Platform/Log.h"
 
@@ -44,40 +45,6 @@ bool ReadTexts(const Json& object, const char* key, const std::string& where, st
     return true;
 }
 
-/// Where the text stops being JSON, as "line L, column C"; found without exceptions.
-std::string SyntaxProblem(std::string_view text) {
-    struct Finder : nlohmann::json_sax<Json> {
-        std::size_t byte = 0;
-        bool null() override { return true; }
-        bool boolean(bool) override { return true; }
-        bool number_integer(number_integer_t) override { return true; }
-        bool number_unsigned(number_unsigned_t) override { return true; }
-        bool number_float(number_float_t, const string_t&) override { return true; }
-        bool string(string_t&) override { return true; }
-        bool binary(binary_t&) override { return true; }
-        bool start_object(std::size_t) override { return true; }
-        bool key(string_t&) override { return true; }
-        bool end_object() override { return true; }
-        bool start_array(std::size_t) override { return true; }
-        bool end_array() override { return true; }
-        bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
-            byte = position;
-            return false;
-        }
-    } finder;
-    Json::sax_parse(text, &finder, Json::input_format_t::json, false);
-    std::size_t line = 1, column = 1;
-    const std::size_t end = std::min(finder.byte > 0 ? finder.byte - 1 : 0, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 template <std::size_t N>
 std::string At(const std::array<std::string, N>& values, int index) {
@@ -89,9 +56,10 @@ std::string At(const std::array<std::string, N>& values, int index) {
 
 bool GameConfig::Parse(std::string_view text, std::string_view fileName, GameConfig& config, std::string& error) {
     const std::string name(fileName);
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = name + ": " + SyntaxProblem(text) + ": not valid JSON";
+    Json root;
+    std::string problem;
+    if (!Platform::JsonText::Parse(text, root, problem)) {
+        error = name + ": " + problem;
         return false;
     }
     if (!root.is_object()) {

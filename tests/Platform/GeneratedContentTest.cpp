@@ -315,7 +315,7 @@ TEST_F(GeneratedContentTest, BrokenRecipesNameTheFileAndTheKey) {
     for (const Case& c : {Case{R"({"name": "X", "body": {"length": 1}})", "shoulderHeight: missing (expected a number)"},
                           Case{R"({"name": "X", "shoulderHeight": "tall"})", "shoulderHeight: expected a number"},
                           Case{"plaid", "body.colour: expected a colour"},
-                          Case{R"({"name": )", "byte"}}) {
+                          Case{R"({"name": )", "line 1, column"}}) {
         std::string error;
         std::string text = c.text;
         if (text == "plaid") {  // the deer with a colour no palette has

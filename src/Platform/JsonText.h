@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform {
+
+/// Reading the game's JSON data files (economy, configuration, recipes) without exceptions.
+class JsonText {
+public:
+    /// Parses text into out. On a fault it returns false and problem says where and what, as
+    /// "line L, column C: not valid JSON", for the caller to put after the file's name.
+    static bool Parse(std::string_view text, nlohmann::json& out, std::string& problem);
+
+    /// "line L, column C" of a byte offset into text (both counted from 1).
+    static std::string Place(std::string_view text, std::size_t byte);
+};
+
+} // namespace Platform
