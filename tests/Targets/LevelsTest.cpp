@@ -42,7 +42,7 @@ void PrintTo(const Shipped& level, std::ostream* out) { *out << level.name; }
 std::vector<Shipped> Levels() {
     std::vector<Shipped> levels;
     for (int i = 1; i <= 6; ++i) levels.push_back({"Deer" + std::to_string(i), false});
-    for (int i = 1; i <= 5; ++i) levels.push_back({"Savannah" + std::to_string(i), false});
+    for (int i = 1; i <= 6; ++i) levels.push_back({"Savannah" + std::to_string(i), false});
     for (int i = 1; i <= 3; ++i) levels.push_back({"Free" + std::to_string(i), true});
     return levels;
 }
