@@ -15,38 +15,12 @@ extern "C" {
 }
 
 #include "Platform/AudioClip.h"
+#include "Platform/detail/MediaHandles.h"
 
 namespace Platform {
 namespace {
 
-std::string ErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-};
-struct ResamplerFreer {
-    void operator()(SwrContext* resampler) const { swr_free(&resampler); }
-};
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
+using namespace Platform::detail;
 
 /// Opens the file's container and reads its stream list.
 FormatPtr OpenContainer(const std::string& path, std::string& error) {
@@ -54,12 +28,12 @@ FormatPtr OpenContainer(const std::string& path, std::string& error) {
     av_log_set_level(AV_LOG_FATAL);
     AVFormatContext* raw = nullptr;
     if (const int code = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); code < 0) {
-        error = path + ": can't be opened as a video: " + ErrorText(code);
+        error = path + ": can't be opened as a video: " + MediaErrorText(code);
         return nullptr;
     }
     FormatPtr container(raw);
     if (const int code = avformat_find_stream_info(container.get(), nullptr); code < 0) {
-        error = path + ": its streams can't be read: " + ErrorText(code);
+        error = path + ": its streams can't be read: " + MediaErrorText(code);
         return nullptr;
     }
     return container;

@@ -13,31 +13,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "Platform/detail/MediaHandles.h"
+
 namespace Platform {
-namespace {
 
-std::string ErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-};
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
-
-} // namespace
+using namespace detail;
 
 struct VideoEncoder::Streams {
     AVFormatContext* container = nullptr;
@@ -62,20 +42,20 @@ struct VideoEncoder::Streams {
     /// Sends a frame (nullptr to flush) and writes every packet the encoder gives back.
     bool Encode(AVCodecContext& codec, AVStream& stream, AVFrame* frame, std::string& error) {
         if (const int code = avcodec_send_frame(&codec, frame); code < 0) {
-            error = std::string("the ") + codec.codec->name + " encoder refused a frame: " + ErrorText(code);
+            error = std::string("the ") + codec.codec->name + " encoder refused a frame: " + MediaErrorText(code);
             return false;
         }
         while (true) {
             const int code = avcodec_receive_packet(&codec, packet.get());
             if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return true;
             if (code < 0) {
-                error = std::string("the ") + codec.codec->name + " encoder failed: " + ErrorText(code);
+                error = std::string("the ") + codec.codec->name + " encoder failed: " + MediaErrorText(code);
                 return false;
             }
             av_packet_rescale_ts(packet.get(), codec.time_base, stream.time_base);
             packet->stream_index = stream.index;
             if (const int written = av_interleaved_write_frame(container, packet.get()); written < 0) {
-                error = "writing failed: " + ErrorText(written);
+                error = "writing failed: " + MediaErrorText(written);
                 return false;
             }
         }
@@ -140,7 +120,7 @@ bool VideoEncoder::Open(const std::string& path, const Options& options, std::st
     v.flags |= AV_CODEC_FLAG_BITEXACT;
     if (globalHeader) v.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int code = avcodec_open2(&v, videoCodec, nullptr); code < 0)
-        return fail("the video encoder can't start: " + ErrorText(code));
+        return fail("the video encoder can't start: " + MediaErrorText(code));
     s->videoStream = avformat_new_stream(s->container, nullptr);
     s->videoStream->time_base = v.time_base;
     s->videoStream->avg_frame_rate = v.framerate;
@@ -168,7 +148,7 @@ bool VideoEncoder::Open(const std::string& path, const Options& options, std::st
         a.flags |= AV_CODEC_FLAG_BITEXACT;
         if (globalHeader) a.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (const int code = avcodec_open2(&a, audioCodec, nullptr); code < 0)
-            return fail("the sound encoder can't start: " + ErrorText(code));
+            return fail("the sound encoder can't start: " + MediaErrorText(code));
         s->audioStream = avformat_new_stream(s->container, nullptr);
         s->audioStream->time_base = a.time_base;
         avcodec_parameters_from_context(s->audioStream->codecpar, &a);
@@ -180,10 +160,10 @@ bool VideoEncoder::Open(const std::string& path, const Options& options, std::st
     }
 
     if (const int code = avio_open(&s->container->pb, path.c_str(), AVIO_FLAG_WRITE); code < 0)
-        return fail("can't be written: " + ErrorText(code));
+        return fail("can't be written: " + MediaErrorText(code));
     s->fileOpen = true;
     if (const int code = avformat_write_header(s->container, nullptr); code < 0)
-        return fail("the MP4 header can't be written: " + ErrorText(code));
+        return fail("the MP4 header can't be written: " + MediaErrorText(code));
     s->headerWritten = true;
     streams_ = std::move(s);
     return true;
@@ -240,7 +220,7 @@ bool VideoEncoder::Finish(std::string& error) {
     if (ok && s.audio) ok = s.EncodeSound(true, error) && s.Encode(*s.audio, *s.audioStream, nullptr, error);
     if (ok) {
         if (const int code = av_write_trailer(s.container); code < 0) {
-            error = "the MP4 index can't be written: " + ErrorText(code);
+            error = "the MP4 index can't be written: " + MediaErrorText(code);
             ok = false;
         }
     }
