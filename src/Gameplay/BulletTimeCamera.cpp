@@ -16,6 +16,7 @@
 #include "Weapons/Bullet.h"
 #include "Weapons/Shake.h"
 #include "Weapons/WeaponBehavior.h"
+#include "Weapons/WeaponBehaviourExtention.h"
 
 using Platform::GameObject;
 using Platform::Transform;
@@ -79,9 +80,16 @@ void BulletTimeCamera::FreezeTheLevel(WeaponBehavior* weapon) {
     SoundManager::StopFX(SoundManager::FX::Alert);
     if (Platform::PlayerController* player = hub_.playerControllerScript.Get()) player->invulnerable = true;
     if (GamePlayUIManager* hud = hub_._gamePlayUIManager.Get()) hud->gameObject().SetActive(false);
+    HideScope(weapon);
     for (const auto& camera : hub_.cameras)
         if (Platform::Camera* found = camera.Get()) found->SetEnabled(false);
     SessionManager::isSlowMotion = true;
+}
+
+void BulletTimeCamera::HideScope(WeaponBehavior* weapon) {
+    // The scope picture lies over every camera: a zoomed shot would follow the bullet through it.
+    auto* zoom = weapon ? weapon->GetComponent<WeaponBehaviourExtention>() : nullptr;
+    if (GameObject* overlay = zoom ? zoom->zoomScopeImage.Get() : nullptr) overlay->SetActive(false);
 }
 
 Platform::Routine BulletTimeCamera::HideMuzzleFlash(Platform::Ref<Transform> flash) {

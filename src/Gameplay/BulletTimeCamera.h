@@ -39,6 +39,7 @@ public:
 
 private:
     void FreezeTheLevel(WeaponBehavior* weapon);
+    static void HideScope(WeaponBehavior* weapon);
     void LetTheBulletGo(Platform::GameObject& bullet, Platform::ImpactEffects* effects, const Platform::RaycastHit& hit,
                         float damageAmt, const Platform::Vector3& directionArg, const Platform::Vector3& playerPos,
                         Platform::Transform* myTransform, bool isPlayer, bool isExplosion);
