@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "Platform/AssetPaths.h"
+#include "Platform/Engine.h"
+#include "Platform/Log.h"
+
 namespace Platform {
 
 namespace {
@@ -50,6 +54,23 @@ bool JsonText::Parse(std::string_view text, nlohmann::json& out, std::string& pr
     nlohmann::json::sax_parse(text, &finder, nlohmann::json::input_format_t::json, false);
     problem = Place(text, finder.byte) + ": not valid JSON";
     return false;
+}
+
+std::optional<nlohmann::json> JsonText::SettingsSection(std::string_view file, std::string_view section,
+                                                        std::string_view owner, std::string& path) {
+    if (!Engine::Exists()) return std::nullopt;
+    const auto text = Engine::Current().assets.ReadText(file, &path);
+    if (!text) return std::nullopt;
+    nlohmann::json json;
+    std::string problem;
+    if (!Parse(*text, json, problem) || !json.is_object()) {
+        if (problem.empty()) problem = "not a JSON object";
+        Log::Warn(std::string(owner) + ": [" + path + "] " + problem + "; keeps its defaults");
+        return std::nullopt;
+    }
+    const auto found = json.find(std::string(section));
+    if (found == json.end()) return std::nullopt;
+    return *found;
 }
 
 } // namespace Platform

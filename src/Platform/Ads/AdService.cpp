@@ -6,6 +6,7 @@
 
 #include "Platform/DriverHooks.h"
 #include "Platform/Engine.h"
+#include "Platform/JsonText.h"
 #include "Platform/Log.h"
 #include "Platform/Time.h"
 
@@ -194,17 +195,10 @@ void AdService::Advance(double now) {
 // ---- configuration ----
 
 void AdService::LoadSettings() {
-    if (!Engine::Exists()) return;
     std::string path;
-    const auto text = Engine::Current().assets.ReadText(settingsFile, &path);
-    if (!text) return;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        Log::Warn("ADS: [" + path + "] is not a JSON object; the ad service keeps its defaults");
-        return;
-    }
-    if (!json.contains("ads")) return;
-    const auto& ads = json["ads"];
+    const std::optional<nlohmann::json> section = JsonText::SettingsSection(settingsFile, "ads", "ADS", path);
+    if (!section) return;
+    const auto& ads = *section;
     Settings read = settings_;
     std::string where;
     try {

@@ -11,6 +11,7 @@
 
 #include "Platform/DriverHooks.h"
 #include "Platform/Engine.h"
+#include "Platform/JsonText.h"
 #include "Platform/Log.h"
 #include "Platform/Time.h"
 #include "Platform/WallClock.h"
@@ -118,17 +119,10 @@ void AnalyticsService::BeginFrame() {
 }
 
 void AnalyticsService::LoadSettings() {
-    if (!Engine::Exists()) return;
     std::string path;
-    const auto text = Engine::Current().assets.ReadText(settingsFile, &path);
-    if (!text) return;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        Log::Warn("ANALYTICS: [" + path + "] is not a JSON object; analytics keeps its defaults");
-        return;
-    }
-    if (!json.contains("analytics")) return;
-    const auto& analytics = json["analytics"];
+    const std::optional<nlohmann::json> section = JsonText::SettingsSection(settingsFile, "analytics", "ANALYTICS", path);
+    if (!section) return;
+    const auto& analytics = *section;
     Settings read = settings_;
     const char* where = "dependencyStatus";
     try {
