@@ -1,12 +1,14 @@
 // The bullet-time bullet: its flight a D/11 of the way over 4.25 s of game time, the strike on an
 // animal's head (parts retired to layer 0, every collider off), the follow camera letting go near
 // the target, the strike delivered once, and a bullet destroyed mid-flight striking only what it
-// touched.
+// touched; and the bullet-time template as the rifles carry it: its clip shows the trail and the
+// parts, dashes the bullet to the hit point, and the follow camera and the blood outlive the strike.
 #include "Platform/Camera.h"
 #include "Platform/CapsuleCollider.h"
 #include "Platform/Engine.h"
 #include "Platform/GameObject.h"
 #include "Platform/Instantiator.h"
+#include "Platform/SceneLoader.h"
 #include "Platform/SphereCollider.h"
 #include "Platform/Time.h"
 #include "Platform/Transform.h"
@@ -168,6 +170,67 @@ TEST_F(BulletTest, ABulletDestroyedMidFlightStrikesOnlyWhatItTouched) {
         engine.RunFrame(frameStep);
         EXPECT_EQ(damage->hitPoints, touched ? before - 40 : before);
     }
+}
+
+TEST(BulletTemplateTest, TheClipDashesTheBulletHomeWhileItsCameraWatchesAndTheBloodStaysAtTheWound) {
+    Engine engine(Engine::Options{.assetRoot = SNIPER_SOURCE_DIR "/assets"});
+    SceneLoader::ClearTemplates();
+    std::string error;
+    GameObject* original = SceneLoader::LoadTemplate("prefabs/weapons/BulletTime.json", error);
+    ASSERT_TRUE(original) << error;
+    GameObject* bulletObject = Instantiate(*original);
+    auto* bullet = bulletObject->GetComponent<Bullet>();
+    ASSERT_TRUE(bullet && bullet->cam && bullet->bulletMesh && bullet->bulletTailObject && bullet->BloodParticles &&
+                bullet->middlePart_Particle && bullet->endPart_Particle);
+    EXPECT_GT(bullet->camStopDistance, 3) << "the camera must let go before the finale and the strike";
+    EXPECT_GT(bullet->cam->depth, 1) << "over the player's cameras";
+
+    GameObject* deer = GameObject::Create("Deer");
+    deer->AddComponent<QorvanAnimalDamage>()->hitPoints = 100;
+    GameObject* body = GameObject::Create("Body", &deer->transform());
+    body->transform().SetPosition({0, 1, 110});
+    body->SetLayer(15);
+    body->AddComponent<CapsuleCollider>();
+    RaycastHit hit;
+    hit.collider = body->GetComponent<Collider>();
+    hit.point = {0, 1, 109.6f};
+    hit.normal = {0, 0, -1};
+
+    bulletObject->transform().SetPosition({0, 1, 0});
+    bulletObject->SetActive(true);
+    bullet->SetAttributes(nullptr, hit, 150, {0, 0, 1}, {0, 1.6f, 0}, nullptr, true, false);
+    auto run = [&](double seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / frameStep)); i < n; ++i) engine.RunFrame(frameStep);
+    };
+    run(0.25);
+    EXPECT_TRUE(bullet->bulletMesh->activeSelf());
+    EXPECT_TRUE(bullet->bulletTailObject->activeSelf());
+    EXPECT_FALSE(bullet->middlePart_Particle->activeSelf());
+    run(0.75);
+    EXPECT_TRUE(bullet->middlePart_Particle->activeSelf());
+    EXPECT_FALSE(bullet->endPart_Particle->activeSelf());
+    run(1.0);
+    EXPECT_TRUE(bullet->endPart_Particle->activeSelf());
+    EXPECT_LT(bulletObject->transform().position().z, 11) << "still drifting";
+    EXPECT_FALSE(bullet->isCamSeparated);
+
+    run(1.6);  // the dash: from 2.5 s, 1 s to the hit point
+    ASSERT_TRUE(bullet->isTargetHit);
+    EXPECT_NEAR(glm::length(bulletObject->transform().position() - hit.point), 0, 0.5f)
+        << "the dash, not the drift, brought the bullet in";
+    EXPECT_EQ(deer->GetComponent<QorvanAnimalDamage>()->hitPoints, 0);
+    EXPECT_FALSE(bulletObject->activeSelf());
+
+    Transform& camera = bullet->cam->transform();
+    EXPECT_TRUE(bullet->isCamSeparated);
+    EXPECT_EQ(camera.parent(), nullptr);
+    EXPECT_TRUE(bullet->cam->gameObject().activeInHierarchy()) << "it films the strike";
+    EXPECT_GT(glm::dot(camera.forward(), glm::normalize(hit.point - camera.position())), 0.999f);
+
+    GameObject& blood = *bullet->BloodParticles;
+    EXPECT_TRUE(blood.activeInHierarchy());
+    EXPECT_FALSE(blood.transform().IsChildOf(bulletObject->transform()));
+    EXPECT_NEAR(glm::length(blood.transform().position() - hit.point), 0, 1e-4f);
 }
 
 } // namespace
