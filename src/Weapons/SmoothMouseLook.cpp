@@ -106,8 +106,16 @@ void SmoothMouseLook::AimAt(const Vector3& worldPoint) {
     const Vector3 eye = camera ? camera->transform().position() : transform().position();
     const Vector3 offset = worldPoint - eye;
     if (glm::length(offset) < 1e-6f) return;
+    Vector3 direction = Platform::Normalized(offset);
+    // The screen centre is the camera's forward, which the breathing sway and the recoil turn a
+    // little off the look's own: turn the look by that much less.
+    if (camera && camera->transform().IsChildOf(transform())) {
+        const Platform::Quaternion look = transform().rotation();
+        const Platform::Quaternion drift = glm::inverse(look) * camera->transform().rotation();
+        direction = look * (glm::inverse(drift) * (glm::inverse(look) * direction));
+    }
     // The direction as seen from the rotation yaw and pitch are measured from.
-    const Vector3 local = glm::inverse(originalRotation) * Platform::Normalized(offset);
+    const Vector3 local = glm::inverse(originalRotation) * direction;
     rotationX = std::atan2(local.x, local.z) * Platform::Mathf::Rad2Deg;
     rotationY = std::asin(Platform::Mathf::Clamp(-local.y, -1, 1)) * Platform::Mathf::Rad2Deg;
     ClampRotation();
