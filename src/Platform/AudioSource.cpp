@@ -176,7 +176,7 @@ AudioMixer::EmitterState AudioSource::MixState(const ListenerPose& listener) con
     state.gainRight = gains.right * gain;
     // Slow motion slows the sound with the world; a stopped clock (pause) leaves it to Pause.
     const float timeScale = Time::timeScale();
-    state.pitch = timeScale > 0 ? pitch * timeScale : pitch;
+    state.pitch = followTimeScale && timeScale > 0 ? pitch * timeScale : pitch;
     state.paused = paused_;
     return state;
 }
@@ -189,7 +189,7 @@ void AudioSource::PushToMixer(AudioMixer& mixer, const ListenerPose& listener) {
 void AudioSource::Bind(Binder& binder) {
     isPlayingView_ = isPlaying();
     timeView_ = time();
-    binder("clip", clipName_)("volume", volume)("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)
+    binder("clip", clipName_)("volume", volume)("pitch", pitch)("followTimeScale", followTimeScale)("loop", loop)("playOnAwake", playOnAwake)
         ("mute", mute)("spatialBlend", spatialBlend)("panStereo", panStereo)("minDistance", minDistance)
         ("maxDistance", maxDistance)("rolloffMode", rolloffMode)("priority", priority)
         ("dopplerLevel", dopplerLevel)("bypassEffects", bypassEffects)("bypassListenerEffects", bypassListenerEffects)

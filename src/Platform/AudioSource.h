@@ -32,6 +32,9 @@ public:
     float volume = 1;
     /// Playback speed: 2 plays an octave up in half the time; 0 holds the sound where it is.
     float pitch = 1;
+    /// Plays slower and deeper with the time scale (slow motion). A component that sets the pitch
+    /// from the time scale itself (the weapon) turns this off, so the scale is not applied twice.
+    bool followTimeScale = true;
     bool loop = false;
     /// Plays the clip each time the source is enabled.
     bool playOnAwake = true;

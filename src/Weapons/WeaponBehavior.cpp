@@ -1304,6 +1304,9 @@ void WeaponBehavior::ShadeFrame() {
 }
 
 void WeaponBehavior::PitchFrame() {
+    // These sources take the time scale from here, not again from the audio system.
+    for (const Platform::Ref<Platform::AudioSource>* source : {&otherfx, &firePlayer, &aSource2})
+        if (*source) (*source)->followTimeScale = false;
     const float scale = Time::timeScale();
     if (otherfx) otherfx->pitch = scale;
     if (firePlayer) firePlayer->pitch = firePitch * scale;

@@ -249,12 +249,15 @@ TEST_F(AudioTest, PitchAndClipRateSetTheDuration) {
 TEST_F(AudioTest, SlowMotionSlowsTheSoundAndAStoppedClockLeavesItsPitch) {
     struct Case {
         float timeScale;
+        bool follows;
         std::size_t frames;  // output frames of a 0.1 s clip at pitch 1
     };
-    for (const Case c : {Case{0.5f, 9600}, Case{0.08f, 60000}, Case{0, 4800}}) {
-        SCOPED_TRACE("time scale " + std::to_string(c.timeScale));
+    for (const Case c : {Case{0.5f, true, 9600}, Case{0.08f, true, 60000}, Case{0, true, 4800},
+                         Case{0.5f, false, 4800}}) {
+        SCOPED_TRACE("time scale " + std::to_string(c.timeScale) + (c.follows ? "" : ", own pitch"));
         Time::SetTimeScale(c.timeScale);
         AudioSource* source = Source(Constant("Tone", 0.1, 1.0f, rate));
+        source->followTimeScale = c.follows;
         source->Play();
         Clear();
         Run(80);
