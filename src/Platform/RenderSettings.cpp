@@ -36,7 +36,7 @@ void RenderSettings::Bind(FieldVisitor& visitor) {
     Binder binder(visitor);
     binder("ambientLight", ambientLight)("ambientIntensity", ambientIntensity)("fog", fog)("fogColor", fogColor)(
         "fogMode", fogMode)("fogDensity", fogDensity)("fogStartDistance", fogStartDistance)(
-        "fogEndDistance", fogEndDistance)("skybox", skybox);
+        "fogEndDistance", fogEndDistance)("skybox", skybox)("shadows", shadows);
 }
 
 } // namespace Platform

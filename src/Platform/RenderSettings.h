@@ -36,6 +36,8 @@ public:
     float fogEndDistance = 300;
     /// Name of the sky material in the library (SkyMaterial::Find); empty: no sky, cameras clear to their colour.
     std::string skybox = "Day";
+    /// Shadows cast by meshes in the light of the first directional light (the window's renderer).
+    bool shadows = true;
 
     /// The settings in force.
     static RenderSettings& Current();

@@ -77,11 +77,12 @@ protected:
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    /// Runs the game in a window on a 1280 x 720 virtual screen, drawn by the software renderer.
+    /// Runs the game in a window on a 1280 x 720 virtual screen, drawn by the software renderer,
+    /// with environment settings (NAME=VALUE ...) before it.
     /// Tests run side by side: each looks for a free display from a number of its own.
-    int Launch(const std::string& options) {
+    int Launch(const std::string& options, const std::string& environment = "") {
         const std::string firstDisplay = std::to_string(100 + getpid() % 500);
-        const std::string command = "cd '" + dir.string() + "' && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n " +
+        const std::string command = "cd '" + dir.string() + "' && " + environment + " LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n " +
                                     firstDisplay + " -s '-screen 0 1280x720x24' '" SNIPER_BINARY
                                     "' --data-dir data --assets-root '" SNIPER_SOURCE_DIR "/assets' " +
                                     options + " >out.txt 2>err.txt";
@@ -137,6 +138,42 @@ TEST_F(ScreenshotTest, TheFrameAfterTheScriptIsTaken) {
     EXPECT_TRUE(cube.r > 150 && cube.g > 150 && cube.b > 150) << cube;
 }
 
+TEST_F(ScreenshotTest, TheCubeCastsAShadowOnTheGround) {
+    // The sun turned to shine from behind the cube, towards the camera: its shadow lies on the
+    // ground in front of it and to the right. The software renderer leaves shadows out unless asked.
+    struct Case {
+        const char* name;
+        const char* environment;
+        const char* settings;
+        bool shadow;
+    };
+    const Case cases[] = {
+        {"asked for", "SNIPER_SHADOWS=on", "", true},
+        {"switched off by the scene", "SNIPER_SHADOWS=on",
+         "set /Lighting RenderSettings.shadows false\ncall /Lighting RenderSettings.Apply\n", false},
+        {"left to the software renderer", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "sun.txt") << c.settings << "set /Sun Transform.rotation 50 150 0\nframes 2\n";
+        ASSERT_EQ(Launch("--scene ScreenshotTest --script sun.txt --screenshot shadow.png", c.environment), 0) << err;
+        const Picture picture(dir / "shadow.png");
+        ASSERT_TRUE(picture.loaded()) << err;
+        const Rgb shade = picture.At(700, 510), lit = picture.At(900, 510);
+        EXPECT_TRUE(Greenish(lit)) << "lit ground: " << lit;
+        if (c.shadow) {
+            EXPECT_LT(shade.g, lit.g * 2 / 3) << "shadow " << shade << ", lit " << lit;
+            EXPECT_GT(shade.g, shade.r) << "the shadow is still grass: " << shade;
+            // Soft edges: between the shadow and the lit ground some pixels are neither.
+            EXPECT_GT(picture.Count(560, 480, 800, 540, [&](const Rgb& p) {
+                return p.g > shade.g + 15 && p.g < lit.g - 15 && Greenish(p);
+            }), 20);
+        } else {
+            EXPECT_NEAR(shade.g, lit.g, 12) << "no shadow: " << shade << " against " << lit;
+        }
+    }
+}
+
 TEST_F(ScreenshotTest, BenchPrintsFrameFigures) {
     ASSERT_EQ(Launch("--scene ScreenshotTest --bench-frames 5"), 0) << err;
     std::smatch figures;
@@ -144,7 +181,7 @@ TEST_F(ScreenshotTest, BenchPrintsFrameFigures) {
     ASSERT_TRUE(std::regex_search(out, figures, line)) << out << err;
     EXPECT_GT(std::stod(figures[1]), 0);
     // The ground, the cube and the hill one call each, the sky, the laser, and the interface in two
-    // (its plain rectangles, then the text's picture).
+    // (its plain rectangles, then the text's picture); no shadow map on the software renderer.
     EXPECT_EQ(std::stoi(figures[4]), 7);
     EXPECT_GE(std::stol(figures[5]), 200 + 12 + 1 + 2 + 8 * 8 * 2);
 }

@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 
 #include "Platform/Log.h"
 #include "Platform/Screen.h"
@@ -20,8 +22,32 @@ FrameRenderer::~FrameRenderer() {
 std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::string& error) {
     std::unique_ptr<FrameRenderer> renderer(new FrameRenderer());
     if (!renderer->drawing_->Build(error)) return nullptr;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* choice = std::getenv("SNIPER_SHADOWS");
+    std::string note;
+    renderer->SetShadowsAllowed(ShadowsWanted(name ? name : "", choice ? choice : "", note));
+    if (!note.empty()) Log::Write("RENDER: " + note);
     current_ = renderer.get();
     return renderer;
+}
+
+void FrameRenderer::SetShadowsAllowed(bool allowed) { drawing_->SetShadowsAllowed(allowed); }
+
+bool FrameRenderer::shadowsAllowed() const { return drawing_->shadowsAllowed(); }
+
+bool FrameRenderer::ShadowsWanted(std::string_view graphicsName, std::string_view choice, std::string& note) {
+    if (choice == "on") return true;
+    if (choice == "off") return false;
+    if (!choice.empty()) note = "SNIPER_SHADOWS is on or off, not '" + std::string(choice) + "'; ";
+    std::string lower(graphicsName);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (lower.find(software) != std::string::npos) {
+            note += "shadows off on the software renderer (SNIPER_SHADOWS=on draws them)";
+            return false;
+        }
+    if (!note.empty()) note += "shadows on";
+    return true;
 }
 
 void FrameRenderer::Render() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/EngineSystem.h"
@@ -34,6 +35,14 @@ public:
     /// Lines of the help overlay drawn over everything; empty hides it.
     void SetHelpText(std::string text) { helpText_ = std::move(text); }
     bool helpShown() const { return !helpText_.empty(); }
+
+    /// Whether the sun's shadows are drawn (where the scene's RenderSettings::shadows wants them).
+    void SetShadowsAllowed(bool allowed);
+    bool shadowsAllowed() const;
+    /// The choice made when the renderer starts: on, except on a software renderer (whose frames
+    /// they slow by more than half); choice, the SNIPER_SHADOWS setting ("on" or "off"), decides
+    /// when given. Anything else in choice is ignored and said in note.
+    static bool ShadowsWanted(std::string_view graphicsName, std::string_view choice, std::string& note);
 
     /// The next frame drawn is also read back (for a screenshot).
     void CaptureNextFrame() { captureRequested_ = true; }

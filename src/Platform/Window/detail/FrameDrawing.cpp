@@ -21,6 +21,9 @@ Vector4 Row(const Matrix4& m, int i) { return {m[0][i], m[1][i], m[2][i], m[3][i
 
 Vector4 Plane(const Vector4& p) { return p / glm::length(Vector3(p)); }
 
+/// The most light (as brightness) that flat ground in full sun takes before the light is scaled down.
+constexpr float brightestGround = 1.3f;
+
 } // namespace
 
 FrameDrawing::FrameDrawing() = default;
@@ -35,7 +38,8 @@ bool FrameDrawing::Build(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, 256 * sizeof(MeshInstance), nullptr, GL_STREAM_DRAW);
     resources_ = std::make_unique<GpuResources>(instanceBuffer_);
-    return meshes_.Build(instanceBuffer_, error) && sky_.Build(error) && effects_.Build(error) && interface_.Build(error);
+    return shadows_.Build(instanceBuffer_, error) && meshes_.Build(instanceBuffer_, shadows_.map(), error) &&
+           sky_.Build(error) && effects_.Build(error) && interface_.Build(error);
 }
 
 CameraView FrameDrawing::ViewOf(const Camera& camera, int width, int height) {
@@ -88,16 +92,32 @@ void FrameDrawing::Light(const CameraView& view) {
     const RenderSettings& settings = RenderSettings::Current();
     lighting_.sunDirection = Normalized(Vector3{0.3f, 0.6f, 0.7f});
     lighting_.sunColor = {0, 0, 0};
+    lighting_.sunLit = false;
     for (const Platform::Light* light : contents_.lights)
         if (light->type == LightType::Directional) {
             lighting_.sunDirection = -light->transform().forward();
             lighting_.sunColor = RGB(light->finalColor());
+            lighting_.sunLit = glm::dot(lighting_.sunColor, Vector3(1)) > 1e-3f;
             break;
         }
     lighting_.ambient = RGB(settings.ambientLight) * settings.ambientIntensity;
+    // More from the open sky above than from the ground below, the same on average.
+    lighting_.skyAmbient = lighting_.ambient * 1.2f;
+    lighting_.groundAmbient = lighting_.ambient * 0.8f;
+    // The light on flat ground in full sun, as brightness: past a limit everything is scaled down,
+    // so a scene lit by a strong ambient light and a high sun keeps its colours and its shadows.
+    const auto brightness = [](const Vector3& c) { return glm::dot(c, Vector3(0.3f, 0.59f, 0.11f)); };
+    const float noon = brightness(lighting_.skyAmbient) +
+                       brightness(lighting_.sunColor) * std::max(lighting_.sunDirection.y, 0.0f);
+    lighting_.exposure = noon > brightestGround ? brightestGround / noon : 1.0f;
     lighting_.fogMode = settings.fog ? static_cast<int>(settings.fogMode) : -1;
     lighting_.fogColor = RGB(settings.fogColor);
     lighting_.fogParameters = {settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance};
+    // Without fog, far things still pale a little towards the horizon's colour: half way at
+    // three times the far plane, so what the camera can reach is touched, never hidden.
+    const SkyMaterial* sky = settings.skyboxMaterial();
+    lighting_.hazeColor = sky ? RGB(sky->horizonColor) * sky->exposure : lighting_.fogColor;
+    lighting_.hazeDistance = sky ? view.farClip * 3 : 0;
     PickLocalLights(view);
 }
 
@@ -109,11 +129,13 @@ void FrameDrawing::DrawCamera(const Camera& camera, DrawCounters& counters) {
     const int right = static_cast<int>(std::lround(std::clamp(share.x + share.z, 0.0f, 1.0f) * static_cast<float>(screenWidth)));
     const int top = static_cast<int>(std::lround(std::clamp(share.y + share.w, 0.0f, 1.0f) * static_cast<float>(screenHeight)));
     if (right <= x || top <= y) return;
+    const CameraView view = ViewOf(camera, right - x, top - y);
+    Light(view);
+    // The sun's shadow map first: it draws into its own picture.
+    shadows_.Draw(contents_, view, camera.clearFlags == CameraClearFlags::Depth, lighting_, *resources_, counters);
     glViewport(x, y, right - x, top - y);
     glScissor(x, y, right - x, top - y);
     glEnable(GL_SCISSOR_TEST);
-    const CameraView view = ViewOf(camera, right - x, top - y);
-    Light(view);
     const SkyMaterial* sky = camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::Current().skyboxMaterial()
                                                                              : nullptr;
     glDepthMask(GL_TRUE);

@@ -13,6 +13,7 @@
 #include "Platform/Window/detail/MeshPass.h"
 #include "Platform/Window/detail/RenderTypes.h"
 #include "Platform/Window/detail/SceneContents.h"
+#include "Platform/Window/detail/ShadowPass.h"
 #include "Platform/Window/detail/SkyPass.h"
 #include "Platform/Window/detail/TerrainMeshes.h"
 
@@ -34,6 +35,9 @@ public:
     bool Build(std::string& error);
     /// Draws the whole frame into the back buffer; returns the number of cameras that drew.
     int Draw(std::string_view helpText, DrawCounters& counters);
+    /// Whether the sun's shadows may be drawn at all (RenderSettings::shadows picks them per scene).
+    void SetShadowsAllowed(bool allowed) { shadows_.SetAllowed(allowed); }
+    bool shadowsAllowed() const { return shadows_.allowed(); }
 
 private:
     void DrawCamera(const Camera& camera, DrawCounters& counters);
@@ -43,6 +47,7 @@ private:
 
     GLuint instanceBuffer_ = 0;
     std::unique_ptr<GpuResources> resources_;
+    ShadowPass shadows_;
     MeshPass meshes_;
     SkyPass sky_;
     EffectsPass effects_;

@@ -58,6 +58,8 @@ void GpuResources::PointInstances(std::size_t offset) {
     }
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + offsetof(MeshInstance, receivesShadows)));
 }
 
 void GpuResources::Upload(MeshEntry& entry, const Mesh& mesh) {
@@ -73,7 +75,7 @@ void GpuResources::Upload(MeshEntry& entry, const Mesh& mesh) {
         Attribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
         Attribute(3, 4, sizeof(Vertex), offsetof(Vertex, color));
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint index = 4; index <= 8; ++index) {
+        for (GLuint index = 4; index <= 9; ++index) {
             glEnableVertexAttribArray(index);
             glVertexAttribDivisor(index, 1);
         }

@@ -18,7 +18,7 @@ struct Texture;
 namespace Platform::detail {
 
 /// A mesh on the graphics card: one vertex array with the per-vertex attributes (0 position,
-/// 1 normal, 2 uv, 3 colour) and room for the per-instance ones (4..7 the model matrix, 8 the colour),
+/// 1 normal, 2 uv, 3 colour) and room for the per-instance ones (4..7 the model matrix, 8 the colour, 9 whether it receives shadows),
 /// which point into the renderer's instance stream (see PointInstances).
 struct GpuMesh {
     GLuint vertexArray = 0;
@@ -34,6 +34,8 @@ struct GpuMesh {
 struct MeshInstance {
     Matrix4 model;
     Color color;
+    /// 1 when the sun's shadows fall on it, 0 when its renderer says it receives none.
+    float receivesShadows = 1;
 };
 
 /// Meshes and pictures uploaded to the graphics card, found by the names the scene uses and
@@ -56,7 +58,7 @@ public:
     /// Size in pixels of a picture already uploaded (1 x 1 for white).
     Vector2 TextureSize(std::string_view name);
 
-    /// Points attributes 4..8 of the bound vertex array at the instance stream, from byte offset.
+    /// Points attributes 4..9 of the bound vertex array at the instance stream, from byte offset.
     static void PointInstances(std::size_t offset);
 
 private:

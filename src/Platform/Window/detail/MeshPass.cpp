@@ -9,6 +9,7 @@
 #include "Platform/TerrainSettings.h"
 #include "Platform/Transform.h"
 #include "Platform/Window/detail/SceneContents.h"
+#include "Platform/Window/detail/ShadowPass.h"
 
 namespace Platform::detail {
 namespace {
@@ -20,11 +21,16 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
+layout(location = 9) in float iReceivesShadows;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uShadowOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vShadow;
+out float vReceivesShadows;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     mat3 m = mat3(iModel);
@@ -34,6 +40,10 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv;
     vColor = aColor * iColor;
+    // Looked up a little off the surface, along its normal: a lit surface does not shade itself.
+    vec3 unit = vNormal / max(length(vNormal), 1e-8);
+    vShadow = (uShadowMatrix * vec4(world.xyz + unit * uShadowOffset, 1.0)).xyz;
+    vReceivesShadows = iReceivesShadows;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -43,24 +53,61 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vShadow;
+in float vReceivesShadows;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowStep;
+uniform float uShadowDistance;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uExposure;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParameters;
+uniform vec3 uHazeColor;
+uniform float uHazeDistance;
 uniform int uLightCount;
 uniform vec4 uLightPosition[4];
 uniform vec4 uLightColor[4];
 uniform vec4 uLightSpot[4];
 out vec4 fragColor;
+
+// The share of the sun that reaches this point: four filtered taps of the shadow map on a turned
+// square (soft edges a few texels wide), fading out towards the shadow distance.
+float Sunlight(float distance) {
+    if (uShadows == 0 || vReceivesShadows < 0.5 || vShadow.z >= 1.0) return 1.0;
+    float s = uShadowStep;
+    float lit = texture(uShadowMap, vShadow + vec3(-0.6 * s, -1.4 * s, 0.0))
+              + texture(uShadowMap, vShadow + vec3(1.4 * s, -0.6 * s, 0.0))
+              + texture(uShadowMap, vShadow + vec3(0.6 * s, 1.4 * s, 0.0))
+              + texture(uShadowMap, vShadow + vec3(-1.4 * s, 0.6 * s, 0.0));
+    return mix(lit * 0.25, 1.0, smoothstep(uShadowDistance * 0.8, uShadowDistance, distance));
+}
+
+// Bright colours roll off instead of clipping, keeping their hue: a sunlit meadow under a strong
+// ambient light stays green rather than turning flat yellow.
+vec3 Shoulder(vec3 c) {
+    const float knee = 0.72;
+    float top = max(max(c.r, c.g), c.b);
+    if (top <= knee) return c;
+    float rolled = knee + (1.0 - knee) * (1.0 - exp(-(top - knee) / (1.0 - knee)));
+    return c * (rolled / top);
+}
+
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+    vec3 toEye = uCameraPosition - vWorld;
+    float d = length(toEye);
+    float facing = max(dot(n, uSunDirection), 0.0);
+    float sun = facing > 0.0 ? facing * Sunlight(d) : 0.0;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * sun;
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
         float distance = length(toLight);
@@ -70,15 +117,22 @@ void main() {
                    : smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), dot(-direction, uLightSpot[i].xyz));
         light += uLightColor[i].rgb * fade * fade * cone * max(dot(n, direction), 0.0);
     }
-    vec3 rgb = base.rgb * light;
+    vec3 rgb = Shoulder(base.rgb * light * uExposure);
+    // Air between the eye and the surface: the fog, or without fog a faint haze of the horizon's
+    // colour; both brighter looking towards the sun.
+    float towardsSun = pow(max(dot(-toEye / max(d, 1e-4), uSunDirection), 0.0), 8.0);
+    float f = 0.0;
+    vec3 air = uHazeColor;
     if (uFogMode >= 0) {
-        float d = length(vWorld - uCameraPosition);
-        float f;
         if (uFogMode == 0) f = clamp((d - uFogParameters.y) / max(uFogParameters.z - uFogParameters.y, 1e-4), 0.0, 1.0);
         else if (uFogMode == 1) f = 1.0 - exp(-uFogParameters.x * d);
         else f = 1.0 - exp(-(uFogParameters.x * d) * (uFogParameters.x * d));
-        rgb = mix(rgb, uFogColor, f);
+        air = uFogColor;
+    } else if (uHazeDistance > 0.0) {
+        f = 0.5 * (1.0 - exp2(-d / uHazeDistance));
     }
+    air += uSunColor * towardsSun * 0.2;
+    rgb = mix(rgb, air, f);
     fragColor = vec4(rgb, base.a);
 }
 )";
@@ -91,14 +145,25 @@ float MaxScale(const Matrix4& m) {
 
 } // namespace
 
-bool MeshPass::Build(GLuint instanceBuffer, std::string& error) {
+bool MeshPass::Build(GLuint instanceBuffer, GLuint shadowMap, std::string& error) {
     instanceBuffer_ = instanceBuffer;
+    shadowMap_ = shadowMap;
     if (!program_.Build("mesh", vertexSource, fragmentSource, error)) return false;
     viewProjection_ = program_.Uniform("uViewProjection");
     cameraPosition_ = program_.Uniform("uCameraPosition");
     sunDirection_ = program_.Uniform("uSunDirection");
     sunColor_ = program_.Uniform("uSunColor");
-    ambient_ = program_.Uniform("uAmbient");
+    skyAmbient_ = program_.Uniform("uSkyAmbient");
+    groundAmbient_ = program_.Uniform("uGroundAmbient");
+    exposure_ = program_.Uniform("uExposure");
+    hazeColor_ = program_.Uniform("uHazeColor");
+    hazeDistance_ = program_.Uniform("uHazeDistance");
+    shadows_ = program_.Uniform("uShadows");
+    shadowMatrix_ = program_.Uniform("uShadowMatrix");
+    shadowOffset_ = program_.Uniform("uShadowOffset");
+    shadowStep_ = program_.Uniform("uShadowStep");
+    shadowDistance_ = program_.Uniform("uShadowDistance");
+    shadowMapUnit_ = program_.Uniform("uShadowMap");
     fogMode_ = program_.Uniform("uFogMode");
     fogColor_ = program_.Uniform("uFogColor");
     fogParameters_ = program_.Uniform("uFogParameters");
@@ -142,7 +207,8 @@ void MeshPass::Gather(const SceneContents& contents, const CameraView& view, Gpu
             if (distance > (radius < detailRadius ? terrain->detailObjectDistance : terrain->treeDistance)) continue;
         }
         const Material& material = item.renderer->material;
-        const Item drawn{mesh, resources.TextureNamed(material.texture), distance, {model, material.color}};
+        const Item drawn{mesh, resources.TextureNamed(material.texture), distance,
+                         {model, material.color, item.renderer->receiveShadows ? 1.0f : 0.0f}};
         if (material.transparent || material.color.a < 0.999f) transparent_.push_back(drawn);
         else opaque_.push_back(drawn);
     }
@@ -171,7 +237,20 @@ void MeshPass::SetUniforms(const CameraView& view, const Lighting& lighting) {
     glUniform3fv(cameraPosition_, 1, &view.position[0]);
     glUniform3fv(sunDirection_, 1, &lighting.sunDirection[0]);
     glUniform3fv(sunColor_, 1, &lighting.sunColor[0]);
-    glUniform3fv(ambient_, 1, &lighting.ambient[0]);
+    glUniform3fv(skyAmbient_, 1, &lighting.skyAmbient[0]);
+    glUniform3fv(groundAmbient_, 1, &lighting.groundAmbient[0]);
+    glUniform1f(exposure_, lighting.exposure);
+    glUniform3fv(hazeColor_, 1, &lighting.hazeColor[0]);
+    glUniform1f(hazeDistance_, lighting.hazeDistance);
+    glUniform1i(shadows_, lighting.shadows ? 1 : 0);
+    glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE, &lighting.shadowMatrix[0][0]);
+    // A texel and a half off the surface; taps a texel apart.
+    glUniform1f(shadowOffset_, lighting.shadowTexel * 1.5f);
+    glUniform1f(shadowStep_, 1.0f / static_cast<float>(ShadowPass::mapSize));
+    glUniform1f(shadowDistance_, lighting.shadowDistance);
+    glUniform1i(shadowMapUnit_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glUniform1i(fogMode_, lighting.fogMode);
     glUniform3fv(fogColor_, 1, &lighting.fogColor[0]);
     glUniform3fv(fogParameters_, 1, &lighting.fogParameters[0]);

@@ -18,8 +18,9 @@ class SceneContents;
 /// transparent ones from far to near.
 class MeshPass {
 public:
-    /// instanceBuffer is the stream every mesh's vertex array reads its instances from.
-    bool Build(GLuint instanceBuffer, std::string& error);
+    /// instanceBuffer is the stream every mesh's vertex array reads its instances from; shadowMap
+    /// the sun's depth picture (ShadowPass) read while the lighting says there are shadows.
+    bool Build(GLuint instanceBuffer, GLuint shadowMap, std::string& error);
     /// Gathers the camera's meshes and draws the opaque ones.
     void DrawOpaque(const SceneContents& contents, const CameraView& view, const Lighting& lighting,
                     GpuResources& resources, TerrainMeshes& terrains, DrawCounters& counters);
@@ -45,13 +46,14 @@ private:
     void DrawRange(std::size_t first, std::size_t last, DrawCounters& counters);
 
     GlProgram program_;
-    GLuint instanceBuffer_ = 0;
+    GLuint instanceBuffer_ = 0, shadowMap_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> opaque_, transparent_;
     std::vector<MeshInstance> instances_;
 
-    GLint viewProjection_ = -1, cameraPosition_ = -1, sunDirection_ = -1, sunColor_ = -1, ambient_ = -1,
-          fogMode_ = -1, fogColor_ = -1, fogParameters_ = -1, lightCount_ = -1, lightPosition_ = -1,
+    GLint viewProjection_ = -1, cameraPosition_ = -1, sunDirection_ = -1, sunColor_ = -1, skyAmbient_ = -1,
+          groundAmbient_ = -1, exposure_ = -1, hazeColor_ = -1, hazeDistance_ = -1, shadows_ = -1, shadowMatrix_ = -1,
+          shadowOffset_ = -1, shadowStep_ = -1, shadowDistance_ = -1, shadowMapUnit_ = -1, fogMode_ = -1, fogColor_ = -1, fogParameters_ = -1, lightCount_ = -1, lightPosition_ = -1,
           lightColor_ = -1, lightSpot_ = -1, texture_ = -1;
 };
 

@@ -42,6 +42,8 @@ struct Lighting {
     /// Towards the sun (the opposite of the way the light travels), and its colour times intensity.
     Vector3 sunDirection{0, 1, 0};
     Vector3 sunColor{0, 0, 0};
+    /// A directional light is on: the scene has a sun that can cast shadows.
+    bool sunLit = false;
     Vector3 ambient{0.2f, 0.2f, 0.2f};
     /// -1 off, else the FogMode.
     int fogMode = -1;
@@ -52,6 +54,23 @@ struct Lighting {
     std::array<Vector4, maxLocalLights> localPosition{};  // xyz, range
     std::array<Vector4, maxLocalLights> localColor{};     // rgb times intensity
     std::array<Vector4, maxLocalLights> localSpot{};      // direction the light travels, cos of half the cone (-2: all round)
+    /// The sun's shadow map for this camera: world to map coordinates (0..1, depth 0..1), the size
+    /// of one of its texels in metres, and the distance from the camera where shadows fade out.
+    bool shadows = false;
+    Matrix4 shadowMatrix{1.0f};
+    float shadowTexel = 0.05f;
+    float shadowDistance = 100;
+    /// The colour far things take on when there is no fog (the sky's horizon, or the fog colour),
+    /// and the metres over which half of it is reached.
+    Vector3 hazeColor{0.7f, 0.8f, 0.9f};
+    float hazeDistance = 0;
+    /// The ambient light as a hemisphere: what reaches a surface facing up (from the sky) and one
+    /// facing down (from the ground), mixed by the surface's slope; their mean is the ambient light.
+    Vector3 skyAmbient{0, 0, 0};
+    Vector3 groundAmbient{0, 0, 0};
+    /// Scale of all the light on surfaces: below 1 when the ambient light and the sun together
+    /// would burn a sunlit surface out to a flat colour.
+    float exposure = 1;
 };
 
 /// What the frame cost the card: counted by every pass.

@@ -82,9 +82,11 @@ void SceneContents::Visit(GameObject& object, bool underCanvas, const TerrainSet
             underCanvas = true;
         }
     }
-    if (meshRenderer && meshFilter && !meshFilter->mesh.empty())
-        meshes.push_back({meshRenderer, meshFilter->mesh, &object.transform(), object.layer(), terrain});
-    if (ground.settings || ground.collider) terrains.push_back(ground);
+    const bool drawsMesh = meshRenderer && meshFilter && !meshFilter->mesh.empty();
+    if (drawsMesh) meshes.push_back({meshRenderer, meshFilter->mesh, &object.transform(), object.layer(), terrain});
+    // A collider alone is drawn as ground; one under a mesh of its own (a generated terrain) is that
+    // mesh's shape already, and a second copy of the ground would fight it for the same pixels.
+    if (ground.settings || (ground.collider && !drawsMesh)) terrains.push_back(ground);
     if (ground.settings) terrain = ground.settings;
     for (Transform* child : object.transform().children()) Visit(child->gameObject(), underCanvas, terrain);
 }

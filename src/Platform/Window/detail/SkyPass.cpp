@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Platform/RenderSettings.h"
 #include "Platform/SkyMaterial.h"
 
 namespace Platform::detail {
@@ -33,6 +34,9 @@ uniform vec3 uCloudColor;
 uniform float uStars;
 uniform float uExposure;
 uniform vec2 uRotation;  // cos and sin of the turn
+uniform vec3 uFogColor;
+uniform float uHorizonFog;
+uniform vec3 uSunLight;
 out vec4 fragColor;
 
 // Hashes without sines: cheap on a software renderer too.
@@ -79,10 +83,17 @@ void main() {
     float toSun = dot(direction, uSunDirection);
     float disc = smoothstep(uSunCosine - 0.00025, uSunCosine + 0.00025, toSun);
     float glow = pow(max(toSun, 0.0), 200.0) * 0.35 + pow(max(toSun, 0.0), 12.0) * 0.08;
+    // The horizon brightens on the sun's side.
+    glow += pow(max(toSun, 0.0), 3.0) * 0.1 * (1.0 - smoothstep(0.0, 0.35, abs(h)));
     color += uSunColor * (disc * (1.0 - cover * 0.9) + glow);
     float lit = 0.75 + 0.25 * max(toSun, 0.0);
     color = mix(color, uCloudColor * lit, cover * 0.92);
-    fragColor = vec4(color * uExposure, 1.0);
+    color *= uExposure;
+    // Fog thick at the far plane hides the horizon too, so the ground's far edge melts into the
+    // sky; the air is lit as the meshes' fog is, brighter towards the sun.
+    vec3 air = uFogColor + uSunLight * pow(max(toSun, 0.0), 8.0) * 0.2;
+    color = mix(color, air, uHorizonFog * (1.0 - smoothstep(0.0, 0.2, h)));
+    fragColor = vec4(color, 1.0);
 }
 )";
 
@@ -111,6 +122,9 @@ bool SkyPass::Build(std::string& error) {
     stars_ = program_.Uniform("uStars");
     exposure_ = program_.Uniform("uExposure");
     rotation_ = program_.Uniform("uRotation");
+    fogColor_ = program_.Uniform("uFogColor");
+    horizonFog_ = program_.Uniform("uHorizonFog");
+    sunLight_ = program_.Uniform("uSunLight");
     return true;
 }
 
@@ -136,6 +150,9 @@ void SkyPass::Draw(const SkyMaterial& sky, const CameraView& view, const Lightin
     glUniform1f(exposure_, sky.exposure);
     const float turn = sky.rotation * Mathf::Deg2Rad;
     glUniform2f(rotation_, std::cos(turn), std::sin(turn));
+    glUniform3fv(fogColor_, 1, &lighting.fogColor[0]);
+    glUniform1f(horizonFog_, lighting.fogMode >= 0 ? RenderSettings::Current().FogFactor(view.farClip) : 0.0f);
+    glUniform3fv(sunLight_, 1, &lighting.sunColor[0]);
     glEnable(GL_DEPTH_TEST);  // LEQUAL at the far plane: behind everything drawn
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);

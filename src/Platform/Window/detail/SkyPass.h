@@ -29,7 +29,7 @@ private:
     GLuint emptyArray_ = 0;
     GLint forward_ = -1, right_ = -1, up_ = -1, zenith_ = -1, horizon_ = -1, ground_ = -1, sunColor_ = -1,
           sunDirection_ = -1, sunCosine_ = -1, cloudiness_ = -1, cloudColor_ = -1, stars_ = -1, exposure_ = -1,
-          rotation_ = -1;
+          rotation_ = -1, fogColor_ = -1, horizonFog_ = -1, sunLight_ = -1;
 };
 
 } // namespace Platform::detail
