@@ -83,7 +83,9 @@ void SceneContents::Visit(GameObject& object, bool underCanvas, const TerrainSet
         }
     }
     const bool drawsMesh = meshRenderer && meshFilter && !meshFilter->mesh.empty();
-    if (drawsMesh) meshes.push_back({meshRenderer, meshFilter->mesh, &object.transform(), object.layer(), terrain});
+    if (drawsMesh)
+        meshes.push_back({meshRenderer, meshFilter->mesh, &object.transform(), object.layer(), terrain,
+                          ground.collider != nullptr});
     // A collider alone is drawn as ground; one under a mesh of its own (a generated terrain) is that
     // mesh's shape already, and a second copy of the ground would fight it for the same pixels.
     if (ground.settings || (ground.collider && !drawsMesh)) terrains.push_back(ground);

@@ -26,6 +26,8 @@ struct MeshItem {
     int layer = 0;
     /// The terrain it stands under in the hierarchy (its trees and grass), whose distances cull it.
     const TerrainSettings* terrain = nullptr;
+    /// The mesh is a terrain's ground (its object has a TerrainCollider): it casts no shadow.
+    bool ground = false;
 };
 
 /// A terrain: its drawing settings, its height field, or both (on the same object).

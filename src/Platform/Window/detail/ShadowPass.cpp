@@ -87,7 +87,9 @@ void ShadowPass::GatherCasters(const SceneContents& contents, const CameraView& 
     candidates_.clear();
     for (const MeshItem& item : contents.meshes) {
         const Renderer& renderer = *item.renderer;
-        if (!renderer.castShadows || !view.DrawsLayer(item.layer)) continue;
+        // The ground is left out: it would cost as much as everything else, and a hill's shade on
+        // the next is seldom seen with the sun high.
+        if (!renderer.castShadows || item.ground || !view.DrawsLayer(item.layer)) continue;
         if (renderer.material.transparent || renderer.material.color.a < 0.999f) continue;
         const TerrainSettings* terrain = item.terrain;
         if (terrain && !terrain->drawTreesAndFoliage) continue;
