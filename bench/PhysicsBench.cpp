@@ -1,6 +1,7 @@
 // The physical world's costs: a closest ray into a hunting ground of 2,000 colliders on a terrain
 // (against testing every collider in turn, and a 600 m sniper ray against a 2.5 m one), and a physics
 // step of such a level with its scenery static, or wrongly left dynamic (a Rigidbody on every piece).
+#include "BenchTerrain.h"
 #include "Platform/BoxCollider.h"
 #include "Platform/CapsuleCollider.h"
 #include "Platform/Engine.h"
@@ -58,17 +59,7 @@ struct HuntingGround {
     Vector3 OnGround(float x, float z, float lift) const { return {x, terrain->SampleHeight({x, 0, z}) + lift, z}; }
 
     void MakeTerrain() {
-        GameObject& ground = *GameObject::Create("Terrain");
-        ground.transform().SetPosition({-groundSize / 2, 0, -groundSize / 2});
-        terrain = ground.AddComponent<TerrainCollider>();
-        const int resolution = 513;
-        std::vector<float> heights(static_cast<std::size_t>(resolution) * resolution);
-        for (int z = 0; z < resolution; ++z)
-            for (int x = 0; x < resolution; ++x)
-                heights[static_cast<std::size_t>(z) * resolution + x] =
-                    0.5f + 0.25f * std::sin(x * 0.031f) * std::cos(z * 0.027f) + 0.1f * std::sin((x + 2 * z) * 0.11f);
-        terrain->SetSize({groundSize, 40, groundSize});
-        terrain->SetHeights(std::move(heights), resolution);
+        terrain = BenchSupport::MakeRollingTerrain(groundSize);
         colliders.push_back(terrain);
     }
 

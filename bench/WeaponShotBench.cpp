@@ -3,6 +3,7 @@
 // the hub's listeners on the weapon's events. Each iteration aims the camera and resolves one shot:
 // the shot event, the bullet taken and reported, the 1,200 m ray, the hit by layer (damage, sound,
 // re-tag, hit-time stamp, or the missed-shot event), the tracer and the impact effects.
+#include "BenchTerrain.h"
 #include "Menus/SoundManager.h"
 #include "Platform/Audio.h"
 #include "Platform/AudioClip.h"
@@ -63,17 +64,7 @@ struct ShotWorld {
     Vector3 OnGround(float x, float z, float lift) const { return {x, terrain->SampleHeight({x, 0, z}) + lift, z}; }
 
     void MakeTerrain() {
-        GameObject& ground = *GameObject::Create("Terrain");
-        ground.transform().SetPosition({-groundSize / 2, 0, -groundSize / 2});
-        terrain = ground.AddComponent<TerrainCollider>();
-        const int resolution = 513;
-        std::vector<float> heights(static_cast<std::size_t>(resolution) * resolution);
-        for (int z = 0; z < resolution; ++z)
-            for (int x = 0; x < resolution; ++x)
-                heights[static_cast<std::size_t>(z) * resolution + x] =
-                    0.5f + 0.25f * std::sin(x * 0.031f) * std::cos(z * 0.027f) + 0.1f * std::sin((x + 2 * z) * 0.11f);
-        terrain->SetSize({groundSize, 40, groundSize});
-        terrain->SetHeights(std::move(heights), resolution);
+        terrain = BenchSupport::MakeRollingTerrain(groundSize);
     }
 
     void AddScenery(int index) {
