@@ -90,6 +90,13 @@ void FrameDrawing::PickLocalLights(const CameraView& view) {
 
 void FrameDrawing::Light(const CameraView& view) {
     const RenderSettings& settings = RenderSettings::Current();
+    LightOfTheSun();
+    LightAllAround(settings);
+    Air(settings, view);
+    PickLocalLights(view);
+}
+
+void FrameDrawing::LightOfTheSun() {
     lighting_.sunDirection = Normalized(Vector3{0.3f, 0.6f, 0.7f});
     lighting_.sunColor = {0, 0, 0};
     lighting_.sunLit = false;
@@ -100,6 +107,9 @@ void FrameDrawing::Light(const CameraView& view) {
             lighting_.sunLit = glm::dot(lighting_.sunColor, Vector3(1)) > 1e-3f;
             break;
         }
+}
+
+void FrameDrawing::LightAllAround(const RenderSettings& settings) {
     lighting_.ambient = RGB(settings.ambientLight) * settings.ambientIntensity;
     // More from the open sky above than from the ground below, the same on average.
     lighting_.skyAmbient = lighting_.ambient * 1.2f;
@@ -110,6 +120,9 @@ void FrameDrawing::Light(const CameraView& view) {
     const float noon = brightness(lighting_.skyAmbient) +
                        brightness(lighting_.sunColor) * std::max(lighting_.sunDirection.y, 0.0f);
     lighting_.exposure = noon > brightestGround ? brightestGround / noon : 1.0f;
+}
+
+void FrameDrawing::Air(const RenderSettings& settings, const CameraView& view) {
     lighting_.fogMode = settings.fog ? static_cast<int>(settings.fogMode) : -1;
     lighting_.fogColor = RGB(settings.fogColor);
     lighting_.fogParameters = {settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance};
@@ -118,7 +131,6 @@ void FrameDrawing::Light(const CameraView& view) {
     const SkyMaterial* sky = settings.skyboxMaterial();
     lighting_.hazeColor = sky ? RGB(sky->horizonColor) * sky->exposure : lighting_.fogColor;
     lighting_.hazeDistance = sky ? view.farClip * 3 : 0;
-    PickLocalLights(view);
 }
 
 void FrameDrawing::DrawCamera(const Camera& camera, DrawCounters& counters) {

@@ -20,6 +20,7 @@
 namespace Platform {
 class Camera;
 class Light;
+class RenderSettings;
 }
 
 namespace Platform::detail {
@@ -42,7 +43,11 @@ public:
 private:
     void DrawCamera(const Camera& camera, DrawCounters& counters);
     static CameraView ViewOf(const Camera& camera, int width, int height);
+    /// The lighting for one camera: the sun, the light all around, the air, the nearest lamps.
     void Light(const CameraView& view);
+    void LightOfTheSun();
+    void LightAllAround(const RenderSettings& settings);
+    void Air(const RenderSettings& settings, const CameraView& view);
     void PickLocalLights(const CameraView& view);
 
     GLuint instanceBuffer_ = 0;
