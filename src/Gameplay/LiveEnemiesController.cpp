@@ -13,7 +13,7 @@ using Platform::Tweens;
 using Platform::TweenClock;
 
 void LiveEnemiesController::Bind(Platform::Binder& binder) {
-    binder("MM_Camera", MM_Camera)("Cameras", Cameras)("Bg", Bg);
+    binder("MM_Camera", MM_Camera)("Cameras", Cameras)("Bg", Bg)("screenInFront", screenInFront);
     binder.Operation("AnimationHandler", this, &LiveEnemiesController::AnimationHandler);
 }
 
@@ -24,7 +24,7 @@ Platform::Routine LiveEnemiesController::Tour() {
     while (next_ < static_cast<int>(Cameras.size())) {
         RevealAndWiden();
         co_await Platform::WaitForSecondsRealtime(Platform::Random::Range(minStay, maxStay));
-        FadeCover(1);
+        if (!ScreenInFrontShown()) FadeCover(1);
         co_await Platform::WaitForSecondsRealtime(fadeSeconds);
         // The list may have shrunk while we waited.
         if (next_ >= static_cast<int>(Cameras.size())) next_ = 0;
@@ -49,6 +49,11 @@ void LiveEnemiesController::RevealAndWiden() {
             },
             endFieldOfView, widenSeconds)
         .SetClock(TweenClock::RealTime);
+}
+
+bool LiveEnemiesController::ScreenInFrontShown() const {
+    const Platform::GameObject* screen = screenInFront.Get();
+    return screen && screen->activeInHierarchy();
 }
 
 void LiveEnemiesController::FadeCover(float alpha) {

@@ -17,6 +17,9 @@ public:
     std::vector<Platform::Ref<Platform::GameObject>> Cameras;
     /// Full-screen cover whose opacity hides the cuts.
     Platform::Ref<Platform::Image> Bg;
+    /// A screen that, while active, shows in place of the backdrop (the rifle store's showroom): the
+    /// cover draws over every camera, so the cuts made meanwhile stay uncovered instead of blacking it out.
+    Platform::Ref<Platform::GameObject> screenInFront;
 
     static constexpr float fadeSeconds = 0.25f;
     static constexpr float startFieldOfView = 65;
@@ -41,6 +44,7 @@ private:
     Platform::Routine Tour();
     Platform::Routine AnimalAction(Platform::Ref<Platform::GameObject> animal);
     void RevealAndWiden();
+    bool ScreenInFrontShown() const;
     void FadeCover(float alpha);
     void CutTo(Platform::GameObject& viewpoint);
 

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -387,6 +388,27 @@ TEST_F(BackdropTourTest, TheCameraVisitsTheViewpointsInOrderForEver) {
     }
     EXPECT_EQ(visited, (std::vector<float>{10, 20, 30, 10, 20}));
     EXPECT_GT(camera->GetComponent<Camera>()->fieldOfView, 65.0f);
+}
+
+TEST_F(BackdropTourTest, TheCoverHidesTheCutsOnlyWhileNoScreenShowsInFront) {
+    // The store's showroom is drawn under the cover: a cut made while it shows must not black it out.
+    for (const bool storeShown : {false, true}) {
+        SCOPED_TRACE(storeShown ? "store shown" : "backdrop shown");
+        GameObject* store = GameObject::Create("Store");
+        store->SetActive(storeShown);
+        LiveEnemiesController* tour = MakeTour(2);
+        tour->screenInFront = store;
+        tour->Bg->color.a = 0;
+        float darkest = 0;
+        for (int frame = 0; frame < 60 * 15; ++frame) {
+            engine.RunFrame(frameStep);
+            darkest = std::max(darkest, tour->Bg->color.a);
+        }
+        EXPECT_EQ(darkest, storeShown ? 0.0f : 1.0f);
+        EXPECT_NE(camera->transform().position(), Vector3(0)) << "the tour goes on behind the store";
+        tour->gameObject().SetActive(false);
+        camera->transform().SetPosition(Vector3(0));
+    }
 }
 
 TEST_F(BackdropTourTest, AnEmptyTourNeitherFadesNorZoomsNorMoves) {
