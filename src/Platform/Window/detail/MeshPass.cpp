@@ -25,12 +25,15 @@ layout(location = 9) in float iReceivesShadows;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowOffset;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadow;
 out float vReceivesShadows;
+out float vTowardsSun;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     mat3 m = mat3(iModel);
@@ -44,6 +47,12 @@ void main() {
     vec3 unit = vNormal / max(length(vNormal), 1e-8);
     vShadow = (uShadowMatrix * vec4(world.xyz + unit * uShadowOffset, 1.0)).xyz;
     vReceivesShadows = iReceivesShadows;
+    // How nearly the eye looks towards the sun through this point, to the 8th: a broad glow in the
+    // air round the sun. It changes slowly across a surface, so the corners work it out.
+    float towards = max(dot(normalize(world.xyz - uCameraPosition), uSunDirection), 0.0);
+    towards *= towards;
+    towards *= towards;
+    vTowardsSun = towards * towards;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -55,6 +64,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vShadow;
 in float vReceivesShadows;
+in float vTowardsSun;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadows;
@@ -95,7 +105,8 @@ vec3 Shoulder(vec3 c) {
     const float knee = 0.72;
     float top = max(max(c.r, c.g), c.b);
     if (top <= knee) return c;
-    float rolled = knee + (1.0 - knee) * (1.0 - exp(-(top - knee) / (1.0 - knee)));
+    float over = (top - knee) / (1.0 - knee);
+    float rolled = knee + (1.0 - knee) * over / (1.0 + over);
     return c * (rolled / top);
 }
 
@@ -103,8 +114,7 @@ void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 toEye = uCameraPosition - vWorld;
-    float d = length(toEye);
+    float d = length(uCameraPosition - vWorld);
     float facing = max(dot(n, uSunDirection), 0.0);
     float sun = facing > 0.0 ? facing * Sunlight(d) : 0.0;
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * sun;
@@ -120,7 +130,6 @@ void main() {
     vec3 rgb = Shoulder(base.rgb * light * uExposure);
     // Air between the eye and the surface: the fog, or without fog a faint haze of the horizon's
     // colour; both brighter looking towards the sun.
-    float towardsSun = pow(max(dot(-toEye / max(d, 1e-4), uSunDirection), 0.0), 8.0);
     float f = 0.0;
     vec3 air = uHazeColor;
     if (uFogMode >= 0) {
@@ -131,7 +140,7 @@ void main() {
     } else if (uHazeDistance > 0.0) {
         f = 0.5 * (1.0 - exp2(-d / uHazeDistance));
     }
-    air += uSunColor * towardsSun * 0.2;
+    air += uSunColor * vTowardsSun * 0.2;
     rgb = mix(rgb, air, f);
     fragColor = vec4(rgb, base.a);
 }

@@ -82,16 +82,18 @@ void main() {
     }
     float toSun = dot(direction, uSunDirection);
     float disc = smoothstep(uSunCosine - 0.00025, uSunCosine + 0.00025, toSun);
-    float glow = pow(max(toSun, 0.0), 200.0) * 0.35 + pow(max(toSun, 0.0), 12.0) * 0.08;
+    // Powers of the closeness to the sun by multiplying: cheaper than pow on a software renderer.
+    float s1 = max(toSun, 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;
+    float glow = pow(s1, 200.0) * 0.35 + s8 * s4 * 0.08;
     // The horizon brightens on the sun's side.
-    glow += pow(max(toSun, 0.0), 3.0) * 0.1 * (1.0 - smoothstep(0.0, 0.35, abs(h)));
+    glow += s2 * s1 * 0.1 * (1.0 - smoothstep(0.0, 0.35, abs(h)));
     color += uSunColor * (disc * (1.0 - cover * 0.9) + glow);
-    float lit = 0.75 + 0.25 * max(toSun, 0.0);
+    float lit = 0.75 + 0.25 * s1;
     color = mix(color, uCloudColor * lit, cover * 0.92);
     color *= uExposure;
     // Fog thick at the far plane hides the horizon too, so the ground's far edge melts into the
     // sky; the air is lit as the meshes' fog is, brighter towards the sun.
-    vec3 air = uFogColor + uSunLight * pow(max(toSun, 0.0), 8.0) * 0.2;
+    vec3 air = uFogColor + uSunLight * s8 * 0.2;
     color = mix(color, air, uHorizonFog * (1.0 - smoothstep(0.0, 0.2, h)));
     fragColor = vec4(color, 1.0);
 }
