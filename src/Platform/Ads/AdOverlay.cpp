@@ -39,7 +39,7 @@ constexpr std::array<std::pair<const char*, const char*>, 4> bannerAds{{
     {"Icon/Coin", "A daily bonus every day"},
 }};
 
-constexpr Color shade{0.02f, 0.04f, 0.06f, 0.94f};
+constexpr Color shade{0.02f, 0.04f, 0.06f, 1.0f};  // full-screen ads cover the game whole
 constexpr Color bannerColour{0.08f, 0.22f, 0.12f, 0.9f};
 constexpr Color gold{1.0f, 0.8f, 0.2f, 1};
 constexpr Color white{1, 1, 1, 1};
