@@ -105,15 +105,11 @@ void LevelSelection::LevelClicked(int index) {
 }
 
 LevelInfo* LevelSelection::CardOnScreen(int index) const {
-    // A menu with one list per chapter leaves levelsContent unset: the list on screen is then the
-    // current chapter's own.
+    // A menu with one list per chapter leaves levelsContent unset: the card on screen is then the
+    // current chapter's own card.
     Platform::GameObject* content = levelsContent.Get();
-    if (!content) {
-        const int chapter = SessionManager::currentChapterNumber;
-        if (chapter >= 0 && static_cast<std::size_t>(chapter) < chapters.size())
-            if (ChapterScript* script = chapters[static_cast<std::size_t>(chapter)].Get()) content = script->chapterObject.Get();
-    }
-    if (!content || index < 0 || static_cast<std::size_t>(index) >= content->transform().childCount()) return nullptr;
+    if (!content) return LevelRecord(index);
+    if (index < 0 || static_cast<std::size_t>(index) >= content->transform().childCount()) return nullptr;
     return content->transform().GetChild(static_cast<std::size_t>(index))->gameObject().GetComponent<LevelInfo>();
 }
 
@@ -143,6 +139,11 @@ void LevelSelection::ShowHeading(const LevelInfo& card) {
 
 void LevelSelection::ShowWeaponButtons() {
     const bool weaponTooWeak = SessionManager::currentSelectedGunIndex < RecommendedWeaponIndex();
+    // The dialog shows the picture of the rifle it recommends (one child per rifle, in number order).
+    if (Platform::GameObject* pictures = recommendedWeapon.Get(); pictures && weaponTooWeak) {
+        if (Platform::Transform* picture = pictures->transform().GetChild(static_cast<std::size_t>(RecommendedWeaponIndex() - 1)))
+            picture->gameObject().SetActive(true);
+    }
     SetActive(_buy, weaponTooWeak);
     SetActive(_unequipped, weaponTooWeak);
     SetActive(_equipped, !weaponTooWeak);

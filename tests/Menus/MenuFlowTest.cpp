@@ -114,6 +114,9 @@ protected:
         levels = levelObject->AddComponent<LevelSelection>();
         levels->levelLocked = levelLocked;
         levels->recommendedGun = recommendedGun;
+        GameObject* pictures = Child(recommendedGun, "RecommendedWeapon");
+        for (int rifle = 1; rifle <= 5; ++rifle) Child(pictures, "Rifle" + std::to_string(rifle), false);
+        levels->recommendedWeapon = pictures;
         for (int chapter = 0; chapter < 2; ++chapter) {
             chapters.push_back(MakeChapter(levelObject, chapter));
             levels->chapters.push_back(chapters.back());
@@ -239,6 +242,10 @@ TEST_F(MenuFlowTest, AnOpenLevelStartsUnlessTheEquippedWeaponIsBelowItsRecommend
 
     levels->LevelClicked(2);  // recommends weapon 3
     EXPECT_TRUE(recommendedGun->activeSelf());
+    for (int rifle = 1; rifle <= 5; ++rifle)
+        EXPECT_EQ(levels->recommendedWeapon->transform().GetChild(static_cast<std::size_t>(rifle - 1))->gameObject().activeSelf(),
+                  rifle == 3)
+            << "the dialog shows rifle 3's picture only";
     EXPECT_FALSE(LevelStarted());
     EXPECT_EQ(SessionManager::currentLevelNumber, 2);
     EXPECT_EQ(manager->recommendedWeaponIndex, 3);
