@@ -1,0 +1,94 @@
+// A level in the real window, played with the mouse and the keyboard as the desktop delivers them:
+// a drag on the view turns it, the wheel moves the zoom slider, Space fires a bullet and R reloads.
+#include "Menus/SessionManager.h"
+#include "Platform/Button.h"
+#include "Platform/GameObject.h"
+#include "Platform/Generated/GeneratedContent.h"
+#include "Platform/Scene.h"
+#include "Platform/SceneManager.h"
+#include "Platform/Time.h"
+#include "Weapons/SliderController.h"
+#include "Weapons/SmoothMouseLook.h"
+#include "Weapons/WeaponBehavior.h"
+#include "Window/WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace {
+
+using namespace Platform;
+
+class GameplayWindowTest : public WindowTesting::WindowFixture {
+protected:
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
+    }
+    static GameObject* Find(std::string_view path) {
+        for (Scene* scene : SceneManager::LiveScenes())
+            if (GameObject* object = scene->FindByPath(path, true)) return object;
+        return nullptr;
+    }
+    static void Tap(SDL_Keycode key) {
+        Push(Key(SDL_KEYDOWN, key));
+    }
+    /// Starts the first deer hunt and waits until the rifle can fire and reload.
+    void StartFirstLevel() {
+        GeneratedContent::RegisterAll();
+        SessionManager::SetInitialValues();
+        SessionManager::isFirstLaunch = false;
+        ASSERT_TRUE(SceneManager::LoadScene("GamePlayScene"));
+        Frame();
+        Frame();
+        GameObject* start = Find("/ObjectiveScreen/Panel/StartButton");
+        ASSERT_NE(start, nullptr);
+        start->GetComponent<Platform::Button>()->Press();
+        Run(2.5);
+    }
+};
+
+TEST_F(GameplayWindowTest, TheMouseLooksAndZoomsAndTheKeysFireAndReload) {
+    if (ranElsewhere) return;
+    StartFirstLevel();
+    WeaponBehavior* weapon = WeaponBehavior::instance;
+    ASSERT_NE(weapon, nullptr);
+    auto* look = Find("/qorvanFPSMain/Look")->GetComponent<SmoothMouseLook>();
+    auto* slider = Find("/Hud/ZoomSliderHolder/ZoomSlider")->GetComponent<QuillCustomeSlider::SliderController>();
+    ASSERT_TRUE(look && slider);
+
+    // A drag across the middle of the view turns it.
+    const float yaw = look->rotationX;
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360));
+    for (int step = 1; step <= 10; ++step) {
+        Push(Motion(640 + 10 * step, 360, 10, 0, SDL_BUTTON_LMASK));
+        Frame();
+    }
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 740, 360));
+    Run(0.5);
+    EXPECT_GT(look->rotationX, yaw + 1) << "dragging right turns the view right";
+
+    // Three wheel steps up move the zoom slider up.
+    SDL_Event wheel{};
+    wheel.wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 3;
+    wheel.wheel.preciseY = 3;
+    Push(wheel);
+    Run(0.5);
+    EXPECT_GT(slider->sliderValue, 0.2f);
+
+    // Space fires one bullet; R reloads it.
+    const int before = weapon->bulletsLeft;
+    Tap(SDLK_SPACE);
+    Frame();
+    Push(Key(SDL_KEYUP, SDLK_SPACE));
+    Run(1.5);
+    EXPECT_EQ(weapon->bulletsLeft, before - 1);
+    Tap(SDLK_r);
+    Frame();
+    Push(Key(SDL_KEYUP, SDLK_r));
+    Run(4);
+    EXPECT_EQ(weapon->bulletsLeft, before);
+}
+
+} // namespace
