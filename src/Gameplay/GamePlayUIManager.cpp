@@ -1,5 +1,7 @@
 #include "Gameplay/GamePlayUIManager.h"
 
+#include "Platform/TouchControls.h"
+
 #include <memory>
 
 #include "Ads/AdsUtility.h"
@@ -22,6 +24,10 @@ void GamePlayUIManager::Bind(Platform::Binder& binder) {
 void GamePlayUIManager::ButtonDown(Platform::GameObject* obj) { OnButtonDown.Raise(obj); }
 
 void GamePlayUIManager::ButtonUp(Platform::GameObject* obj) { OnButtonUp.Raise(obj); }
+
+void GamePlayUIManager::Update() {
+    if (Platform::TouchControls::BackKeyDown()) pauseButtonAction();
+}
 
 void GamePlayUIManager::pauseButtonAction() {
     ScheduleInterstitial();

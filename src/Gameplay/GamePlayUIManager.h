@@ -60,6 +60,8 @@ public:
     void updateRemainingBullets(int clipSize, int remainingBullets);
 
     void Bind(Platform::Binder& binder) override;
+    /// The back key (Esc on the desktop) pauses as the pause button does, while the HUD shows.
+    void Update() override;
 
 private:
     void ScheduleInterstitial();

@@ -11,6 +11,7 @@
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/Image.h"
 #include "Platform/Instantiator.h"
+#include "Platform/TouchControls.h"
 #include "ScreensFixture.h"
 
 #include <string>
@@ -137,6 +138,23 @@ TEST_F(ScreensHudTest, PauseIsRaisedAtOnceAndTheInterstitialFollowsOneRealSecond
     Run(2);
     EXPECT_EQ(Requests("interstitial", 2), 1);
     EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(ScreensHudTest, TheBackKeyPausesWhileTheHudShows) {
+    int pauses = 0;
+    ScopedConnection pause(GamePlayUIManager::OnPauseBtnEvent, GamePlayUIManager::OnPauseBtnEvent.Add([&] {
+        ++pauses;
+        Show("/Hud", false);
+    }));
+    Platform::TouchControls::Current().Hold("Back");
+    Run(0.1);
+    Platform::TouchControls::Current().Release("Back");
+    Run(0.1);
+    EXPECT_EQ(pauses, 1) << "held for several frames, it pauses once";
+    Platform::TouchControls::Current().Hold("Back");
+    Run(0.1);
+    Platform::TouchControls::Current().Release("Back");
+    EXPECT_EQ(pauses, 1) << "a hidden HUD takes no back key";
 }
 
 TEST_F(ScreensHudTest, PauseWithNoListenerStillAsksForTheInterstitial) {
