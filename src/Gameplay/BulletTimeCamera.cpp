@@ -24,13 +24,6 @@ using Platform::Vector3;
 
 namespace {
 
-template <class T>
-T* InParents(GameObject& object) {
-    for (Transform* at = &object.transform(); at; at = at->parent())
-        if (T* found = at->gameObject().GetComponent<T>()) return found;
-    return nullptr;
-}
-
 bool AdmitsBulletTime(int layer) { return layer == 15 || layer == 13 || layer == 24; }
 
 } // namespace
@@ -42,13 +35,14 @@ bool BulletTimeCamera::Qualifies(const Platform::RaycastHit& hit, const GameObje
     GameObject& struck = collider->gameObject();
     const Vector3 apart = bullet.transform().position() - collider->transform().position();
     if (glm::dot(apart, apart) < minimumSquaredDistance) return false;
-    AnimalBehaviour* animal = InParents<AnimalBehaviour>(struck);
+    AnimalBehaviour* animal = struck.GetComponentInParent<AnimalBehaviour>(true);
     if (struck.layer() == 15 && animal && animal->HeadshotKill && !struck.CompareTag("Head")) return false;
     const int needed = level->levelData ? level->levelData->totalKillCount : 0;
     if (level->killCount != needed - 1) return false;
     if (!AdmitsBulletTime(struck.layer())) return false;
     if (animal && animal->type == AnimalTypeEnum::OTHER) return false;
-    if (auto* damage = InParents<QorvanAnimalDamage>(struck); damage && damage->hitPoints - damageAmt > 0) return false;
+    auto* damage = struck.GetComponentInParent<QorvanAnimalDamage>(true);
+    if (damage && damage->hitPoints - damageAmt > 0) return false;
     return true;
 }
 

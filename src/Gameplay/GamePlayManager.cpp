@@ -75,17 +75,6 @@ constexpr float vehicleNightFogDensity = 0.0006f;
 /// Maximum magnification of the zoom slider for weapon numbers 1..5.
 constexpr std::array<int, 5> sliderMaximumByWeapon = {8, 9, 10, 12, 13};
 
-void SetActive(GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-void SetActive(const Platform::Ref<GameObject>& object, bool active) { SetActive(object.Get(), active); }
-
-template <class C>
-void SetObjectActive(const Platform::Ref<C>& component, bool active) {
-    if (C* c = component.Get()) c->gameObject().SetActive(active);
-}
-
 void ShowNormalBanner(int placement) {
     AdsUtility::hideBanner(AdsUtility::BannerViewRectangle);
     AdsUtility::showBanner(placement, AdsUtility::BannerViewNormal);
@@ -217,7 +206,7 @@ void GamePlayManager::ShowObjectiveScreen() const {
         objective->dataModel(ObjectiveScreenModel(*_currentLevelScript->levelData));
         objective->gameObject().SetActive(true);
     }
-    SetObjectActive(_headerFooterScript, true);
+    SetActive(_headerFooterScript, true);
 }
 
 void GamePlayManager::SetGunAndItsSpecs() {
@@ -368,9 +357,9 @@ void GamePlayManager::OnObjectiveButtonClick(GameObject* btn) {
     SoundManager::PlayFX(FX::ButtonClick);
     if (!btn || !btn->CompareTag(Constants::TAG_BTN_OBJECTIVE_START)) return;
     OnStartGamePlay.Raise();
-    SetObjectActive(_objectiveScript, false);
-    SetObjectActive(_headerFooterScript, false);
-    SetObjectActive(_gamePlayUIManager, true);
+    SetActive(_objectiveScript, false);
+    SetActive(_headerFooterScript, false);
+    SetActive(_gamePlayUIManager, true);
     if (Platform::PlayerController* player = playerControllerScript.Get()) SetActive(player->weaponCamera, true);
     LevelScript* level = _currentLevelScript.Get();
     if (!level) return;
@@ -506,7 +495,7 @@ void GamePlayManager::OnPauseScreenButtonClick(GameObject* btn) {
 
 void GamePlayManager::ResumeFromPause() {
     Platform::Time::SetTimeScale(1);
-    SetObjectActive(_pauseScript, false);
+    SetActive(_pauseScript, false);
     SetActive(HudCanvas, true);
     ShowNormalBanner(gameplayBanner);
     SoundManager::SetMusic(Music::GamePlay, MusicState::UnPause);
@@ -765,16 +754,16 @@ void GamePlayManager::ShowEndScreen(bool isLevelComplete) {
     SessionManager::isSlowMotion = false;
     SetFarClip(1);  // the world is no longer drawn behind the end screen
     ShowRectangleBanner();
-    SetObjectActive(_gamePlayUIManager, false);
+    SetActive(_gamePlayUIManager, false);
     const char* suffix = isLevelComplete ? "Completed_" : "_Failed_";
     if (isLevelComplete) {
         SetActive(cameraLevelComplete, true);
-        SetObjectActive(_levelCompleteScript, true);
+        SetActive(_levelCompleteScript, true);
         ShowRectangleBanner();
         if (LevelCompleteFail* complete = _levelCompleteScript.Get()) complete->showLevelComplete();
     } else {
         SetActive(cameraLevelFail, true);
-        SetObjectActive(_levelFailScript, true);
+        SetActive(_levelFailScript, true);
         ShowRectangleBanner();
         SoundManager::PlayFX(FX::LevelFail);
     }

@@ -28,17 +28,6 @@ namespace SingleSceneTemplate {
 
 namespace {
 
-void SetActive(Platform::GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-template <class T>
-void SetActive(const Platform::Ref<T>& component, bool active) {
-    if (T* found = component.Get()) found->gameObject().SetActive(active);
-}
-
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) { SetActive(object.Get(), active); }
-
 /// Hides every child of the container and shows child k (when it has one).
 void ShowOnlyChild(Platform::GameObject* container, int k) {
     if (!container) return;

@@ -25,10 +25,6 @@ void Show(const Platform::Ref<Platform::Text>& text, int value) {
     if (Platform::Text* shown = text.Get()) shown->SetText(std::to_string(value));
 }
 
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* found = object.Get()) found->SetActive(active);
-}
-
 } // namespace
 
 HeaderFooter::~HeaderFooter() { Unregister(); }

@@ -20,10 +20,6 @@ namespace SingleSceneTemplate {
 
 namespace {
 
-void SetActive(const Platform::Ref<Platform::GameObject>& object, bool active) {
-    if (Platform::GameObject* found = object.Get()) found->SetActive(active);
-}
-
 void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
     if (Platform::Text* found = text.Get()) found->SetText(value);
 }

@@ -25,10 +25,6 @@ SNIPER_COMPONENT(Store);
 
 namespace {
 
-void SetActive(const Store::ObjectRef& object, bool active) {
-    if (Platform::GameObject* found = object.Get()) found->SetActive(active);
-}
-
 void ClickSound() { SoundManager::PlayFX(SoundManager::FX::ButtonClick); }
 
 /// The registered header, or nullptr with a line in the log: the store cannot sell without coins.

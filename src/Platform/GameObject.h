@@ -1,4 +1,5 @@
 #pragma once
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -154,6 +155,16 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
         if (T* found = object->GetComponent<T>()) return found;
     }
     return nullptr;
+}
+
+/// Switches an optional scene reference on or off: the object itself, or a component's object;
+/// nothing when it is not set or no longer exists.
+template <class T>
+void SetActive(const Ref<T>& reference, bool active) {
+    T* found = reference.Get();
+    if (!found) return;
+    if constexpr (std::is_same_v<T, GameObject>) found->SetActive(active);
+    else found->gameObject().SetActive(active);
 }
 
 } // namespace Platform

@@ -20,18 +20,6 @@ using Platform::Vector3;
 
 namespace {
 
-void SetActive(const Platform::Ref<GameObject>& object, bool active) {
-    if (GameObject* found = object.Get()) found->SetActive(active);
-}
-
-/// The first component of type T on the object or its parents, inactive ones included.
-template <class T>
-T* InParents(GameObject& object) {
-    for (Platform::Transform* at = &object.transform(); at; at = at->parent())
-        if (T* found = at->gameObject().GetComponent<T>()) return found;
-    return nullptr;
-}
-
 /// The object of the first capsule collider among the object's descendants (not the object itself).
 GameObject* CapsuleBelow(GameObject& object) {
     Platform::Transform& at = object.transform();
@@ -168,10 +156,10 @@ void Bullet::TargetHit(Platform::Collider* collider) {
     SetActive(bulletTailObject, false);
 
     if (GameObject* struck = targetEnemy.Get()) {
-        if (auto* person = InParents<NpcDamageRelay>(*struck)) {
+        if (auto* person = struck->GetComponentInParent<NpcDamageRelay>(true)) {
             targetCharacter_npc = dynamic_cast<Platform::Component*>(person);
             person->ApplyDamage(damageAmt, directionArg, playerPos, myTransform.Get(), isPlayer, isExplosion);
-        } else if (auto* animal = InParents<QorvanAnimalDamage>(*struck)) {
+        } else if (auto* animal = struck->GetComponentInParent<QorvanAnimalDamage>(true)) {
             StrikeAnimal(*animal, *struck);
         }
         SoundManager::PlayFX(struck->CompareTag("Head") ? SoundManager::FX::HeadShot : SoundManager::FX::BodyShot);
@@ -207,7 +195,8 @@ void Bullet::StrikeAnimal(QorvanAnimalDamage& animal, GameObject& struck) {
         head = &struck;
         Platform::Transform* headParent = struck.transform().parent();
         if (headParent)
-            if (auto* capsule = InParents<Platform::CapsuleCollider>(headParent->gameObject())) body = &capsule->gameObject();
+            if (auto* capsule = headParent->gameObject().GetComponentInParent<Platform::CapsuleCollider>(true))
+                body = &capsule->gameObject();
     } else {
         head = CapsuleBelow(struck);
         body = &struck;

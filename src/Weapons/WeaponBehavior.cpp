@@ -205,6 +205,9 @@ void WeaponBehavior::BindReferences() {
     if (!firePlayer && !sources.empty()) firePlayer = sources[0];
     if (!otherfx && sources.size() > 1) otherfx = sources[1];
     if (!aSource2 && sources.size() > 2) aSource2 = sources[2];
+    // These sources take the time scale from PitchFrame, not again from the audio system.
+    for (const Platform::Ref<Platform::AudioSource>* source : {&otherfx, &firePlayer, &aSource2})
+        if (*source) (*source)->followTimeScale = false;
 }
 
 void WeaponBehavior::StartPresentation() {
@@ -1304,9 +1307,6 @@ void WeaponBehavior::ShadeFrame() {
 }
 
 void WeaponBehavior::PitchFrame() {
-    // These sources take the time scale from here, not again from the audio system.
-    for (const Platform::Ref<Platform::AudioSource>* source : {&otherfx, &firePlayer, &aSource2})
-        if (*source) (*source)->followTimeScale = false;
     const float scale = Time::timeScale();
     if (otherfx) otherfx->pitch = scale;
     if (firePlayer) firePlayer->pitch = firePitch * scale;

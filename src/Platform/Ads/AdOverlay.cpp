@@ -77,10 +77,6 @@ Image& AddImage(GameObject& object, std::string_view sprite, Color colour, bool 
 
 void FillParent(GameObject& object) { Place(object, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (auto* o = object.Get(); o && o->activeSelf() != active) o->SetActive(active);
-}
-
 std::string WholeSeconds(double seconds) { return std::to_string(static_cast<int>(std::ceil(seconds))); }
 } // namespace
 
@@ -215,7 +211,7 @@ void AdOverlay::SyncBanners() {
                 image->sprite = picture;
             if (auto* text = banner.transform().GetChild(1)->gameObject().GetComponent<Text>()) text->text = line;
         }
-        SetActive(&banner, view->shown());
+        banner.SetActive(view->shown());
     }
 }
 
