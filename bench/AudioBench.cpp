@@ -1,14 +1,14 @@
 // Mixing 32 playing sources at 48 kHz. Each iteration mixes one second of sound, so the time per
 // iteration over one second is the share of a core that audio takes (goal: under 50 ms, 5 %).
 // Clips at 44.1 kHz with pitches off 1, so every voice is resampled, as in the game.
-#include "Platform/Audio.h"
-#include "Platform/AudioClip.h"
-#include "Platform/AudioListener.h"
-#include "Platform/AudioMixer.h"
-#include "Platform/AudioSource.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Transform.h"
+#include "Platform/Audio/Audio.h"
+#include "Platform/Audio/AudioClip.h"
+#include "Platform/Audio/AudioListener.h"
+#include "Platform/Audio/AudioMixer.h"
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Transform.h"
 
 #include <benchmark/benchmark.h>
 

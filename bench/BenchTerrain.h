@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/GameObject.h"
-#include "Platform/TerrainCollider.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Physics/TerrainCollider.h"
 
 namespace BenchSupport {
 

@@ -1,7 +1,7 @@
 // Raising a static event with 100 handlers: lambdas, and member functions of listeners.
 #include "AllocationCounter.h"
 
-#include "Platform/Event.h"
+#include "Platform/Core/Event.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // Also: switching away from such a scene.
 #include "AllocationCounter.h"
 
-#include "Platform/Component.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Routine.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Routine.h"
 
 #include <benchmark/benchmark.h>
 

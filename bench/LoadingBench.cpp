@@ -10,14 +10,14 @@
 //   The first launch of a process makes the generated content; later ones reuse it (as a second
 //   engine does), so the mean is the warm figure and cold_ms the first.
 #include "Menus/LoadingScene.h"
-#include "Menus/SessionManager.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/Generated/GeneratedContent.h"
-#include "Platform/Preferences.h"
-#include "Platform/Scene.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Screen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // Navigation: building the mesh of a 512 x 512 m hunting ground with 300 obstacles on two
 // threads (goal: under 1 s), reading the same mesh back from the disk cache (goal: a fiftieth
 // of that, 20 ms), and one frame of a herd of 200 agents walking it (goal: under 1 ms).
-#include "Platform/BoxCollider.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/NavMeshAgent.h"
-#include "Platform/NavMeshSurface.h"
-#include "Platform/Navigation.h"
-#include "Platform/TerrainCollider.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Navigation/NavMeshAgent.h"
+#include "Platform/Navigation/NavMeshSurface.h"
+#include "Platform/Navigation/Navigation.h"
+#include "Platform/Physics/BoxCollider.h"
+#include "Platform/Physics/TerrainCollider.h"
 
 #include <benchmark/benchmark.h>
 

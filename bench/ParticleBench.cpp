@@ -4,10 +4,10 @@
 // the goal is zero: every system keeps a fixed pool).
 #include "AllocationCounter.h"
 
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/ParticleSystem.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Render/ParticleSystem.h"
 
 #include <benchmark/benchmark.h>
 

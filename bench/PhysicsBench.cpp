@@ -2,16 +2,16 @@
 // (against testing every collider in turn, and a 600 m sniper ray against a 2.5 m one), and a physics
 // step of such a level with its scenery static, or wrongly left dynamic (a Rigidbody on every piece).
 #include "BenchTerrain.h"
-#include "Platform/BoxCollider.h"
-#include "Platform/CapsuleCollider.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Physics.h"
-#include "Platform/PhysicsWorld.h"
-#include "Platform/Rigidbody.h"
-#include "Platform/SphereCollider.h"
-#include "Platform/TerrainCollider.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Physics/BoxCollider.h"
+#include "Platform/Physics/CapsuleCollider.h"
+#include "Platform/Physics/Physics.h"
+#include "Platform/Physics/PhysicsWorld.h"
+#include "Platform/Physics/Rigidbody.h"
+#include "Platform/Physics/SphereCollider.h"
+#include "Platform/Physics/TerrainCollider.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // A stored-preference write with its frame commit, against rewriting the whole progress as one JSON file
 // the safe way (temp file, fsync, rename, fsync the folder). Both run in a temporary folder: set TMPDIR
 // to measure another disk. Wall-clock time, since most of the cost is waiting for the disk.
-#include "Platform/PreferenceStore.h"
+#include "Platform/Core/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

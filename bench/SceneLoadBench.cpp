@@ -1,14 +1,14 @@
 // Scene data: copying a placed 50-object template (what a spawner does at run time), and loading a
 // 5,000-object scene file (read, parse, build, resolve references). Every object carries a few
 // components with fields, some of them references. Goals: under 100 µs a copy, under 50 ms a load.
-#include "Platform/Component.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
-#include "Platform/Lifecycle.h"
-#include "Platform/Scene.h"
-#include "Platform/SceneLoader.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Lifecycle.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneLoader.h"
+#include "Platform/Core/Transform.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

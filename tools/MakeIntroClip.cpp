@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/VideoEncoder.h"
+#include "Platform/Media/VideoEncoder.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "Ads/AdsUtility.h"
-#include "Menus/SoundManager.h"
-#include "Platform/Log.h"
-#include "Platform/Text.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Ads/Services/AdsUtility.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/UI/Text.h"
 
 SNIPER_COMPONENT(AdTimer);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 /// A marker component for a large banner slot in scene data; it has no fields and does nothing.
 class AdmobBigBannerAd final : public Platform::Component {};

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "Ads/AdsUtility.h"
-#include "Ads/CustomAnalytics.h"
-#include "Menus/Constants.h"
-#include "Platform/Ads/AdService.h"
-#include "Platform/Analytics/AnalyticsService.h"
-#include "Platform/Device.h"
-#include "Platform/Engine.h"
-#include "Platform/Instantiator.h"
-#include "Platform/Log.h"
-#include "Platform/Preferences.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Transform.h"
+#include "Ads/Services/AdsUtility.h"
+#include "Ads/Services/CustomAnalytics.h"
+#include "Menus/Session/Constants.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Services/AdService.h"
+#include "Platform/Services/AnalyticsService.h"
+#include "Platform/Services/Device.h"
 
 SNIPER_COMPONENT(ConsentScript);
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 /// Asks once per install whether ads may use personal data, stores the answer, and starts the ad
 /// and analytics services with it. On later runs it starts them straight away with the stored

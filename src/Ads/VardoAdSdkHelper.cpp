@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "Ads/AdsUtility.h"
-#include "Ads/CustomAnalytics.h"
+#include "Ads/Services/AdsUtility.h"
+#include "Ads/Services/CustomAnalytics.h"
 #include "Gameplay/GamePlayManager.h"
-#include "Menus/GameConfig.h"
-#include "Menus/HeaderFooter.h"
-#include "Menus/SessionManager.h"
-#include "Menus/SoundManager.h"
-#include "Platform/Ads/AdService.h"
-#include "Platform/Device.h"
-#include "Platform/Log.h"
+#include "Menus/Session/GameConfig.h"
+#include "Menus/Session/HeaderFooter.h"
+#include "Menus/Session/SessionManager.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Services/AdService.h"
+#include "Platform/Services/Device.h"
 
 SNIPER_COMPONENT(VardoAdSdkHelper);
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/Component.h"
-#include "Platform/Event.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
 
 /// Behind the watch-a-video buttons: remembers which reward the last button asked for and pays it
 /// each time the ad service reports a rewarded video on screen.

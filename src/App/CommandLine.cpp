@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "Platform/FieldPath.h"
+#include "Platform/Core/FieldPath.h"
 
 namespace App {
 namespace {

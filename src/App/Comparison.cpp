@@ -1,6 +1,6 @@
 #include "App/Comparison.h"
 
-#include "Platform/FieldPath.h"
+#include "Platform/Core/FieldPath.h"
 
 namespace App {
 

@@ -9,11 +9,11 @@
 #include "App/CommandLine.h"
 #include "App/ScriptDriver.h"
 #include "App/WindowedRun.h"
-#include "Platform/Analytics/AnalyticsService.h"
-#include "Platform/Engine.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/Generated/GeneratedContent.h"
-#include "Platform/Log.h"
-#include "Platform/Screen.h"
+#include "Platform/Services/AnalyticsService.h"
 
 namespace App {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "Platform/Engine.h"
+#include "Platform/Core/Engine.h"
 
 namespace App {
 

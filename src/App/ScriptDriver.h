@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "App/ScriptLine.h"
-#include "Platform/Math.h"
-#include "Platform/Pointer.h"
+#include "Platform/Core/Math.h"
+#include "Platform/UI/Pointer.h"
 
 namespace Platform {
 class Engine;

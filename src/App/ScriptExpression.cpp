@@ -3,18 +3,18 @@
 #include <map>
 
 #include "App/Selector.h"
-#include "Platform/Ads/AdService.h"
-#include "Platform/Component.h"
-#include "Platform/DriverHooks.h"
-#include "Platform/Engine.h"
-#include "Platform/FieldPath.h"
-#include "Platform/GameObject.h"
-#include "Platform/Log.h"
-#include "Platform/Scene.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Time.h"
-#include "Platform/TypeRegistry.h"
-#include "Platform/WallClock.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/FieldPath.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Core/WallClock.h"
+#include "Platform/Services/AdService.h"
+#include "Platform/Services/DriverHooks.h"
 
 namespace App {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <charconv>
 
-#include "Platform/Camera.h"
-#include "Platform/DriverHooks.h"
-#include "Platform/GameObject.h"
-#include "Platform/Scene.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Services/DriverHooks.h"
 
 namespace App {
 namespace {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/Engine.h"
+#include "Platform/Core/Engine.h"
 
 namespace Platform {
 class FrameRenderer;

@@ -1,16 +1,17 @@
 #include "Gameplay/BulletTimeCamera.h"
 
-#include "Gameplay/ChapterScript.h"
 #include "Gameplay/GamePlayManager.h"
 #include "Gameplay/GamePlayUIManager.h"
-#include "Gameplay/LevelScript.h"
-#include "Menus/SessionManager.h"
-#include "Menus/SoundManager.h"
-#include "Platform/Animation.h"
-#include "Platform/Device.h"
+#include "Gameplay/Levels/ChapterScript.h"
+#include "Gameplay/Levels/LevelScript.h"
+#include "Menus/Session/PhysicsLayers.h"
+#include "Menus/Session/SessionManager.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Animation/Animation.h"
+#include "Platform/Animation/Tweens.h"
+#include "Platform/Core/Time.h"
 #include "Platform/FirstPerson/PlayerController.h"
-#include "Platform/Time.h"
-#include "Platform/Tweens.h"
+#include "Platform/Services/Device.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/QorvanAnimalDamage.h"
 #include "Weapons/Bullet.h"
@@ -24,7 +25,9 @@ using Platform::Vector3;
 
 namespace {
 
-bool AdmitsBulletTime(int layer) { return layer == 15 || layer == 13 || layer == 24; }
+bool AdmitsBulletTime(int layer) {
+    return layer == PhysicsLayer::Animal || layer == PhysicsLayer::NpcBodyPart || layer == PhysicsLayer::BulletTimeTarget;
+}
 
 } // namespace
 
@@ -36,7 +39,7 @@ bool BulletTimeCamera::Qualifies(const Platform::RaycastHit& hit, const GameObje
     const Vector3 apart = bullet.transform().position() - collider->transform().position();
     if (glm::dot(apart, apart) < minimumSquaredDistance) return false;
     AnimalBehaviour* animal = struck.GetComponentInParent<AnimalBehaviour>(true);
-    if (struck.layer() == 15 && animal && animal->HeadshotKill && !struck.CompareTag("Head")) return false;
+    if (struck.layer() == PhysicsLayer::Animal && animal && animal->HeadshotKill && !struck.CompareTag("Head")) return false;
     const int needed = level->levelData ? level->levelData->totalKillCount : 0;
     if (level->killCount != needed - 1) return false;
     if (!AdmitsBulletTime(struck.layer())) return false;

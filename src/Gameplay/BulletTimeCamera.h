@@ -1,11 +1,11 @@
 #pragma once
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Core/Routine.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/FirstPerson/ImpactEffects.h"
-#include "Platform/GameObject.h"
-#include "Platform/Math.h"
-#include "Platform/Physics.h"
-#include "Platform/Routine.h"
-#include "Platform/Transform.h"
+#include "Platform/Physics/Physics.h"
 
 class GamePlayManager;
 class WeaponBehavior;

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "Gameplay/BulletTimeCamera.h"
-#include "Menus/Constants.h"
-#include "Menus/TimerHost.h"
-#include "Platform/Camera.h"
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/GameObject.h"
-#include "Platform/Transform.h"
+#include "Gameplay/Levels/LevelHost.h"
+#include "Menus/Session/Constants.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Render/Camera.h"
 
 class ChapterScript;
 class GamePlayUIManager;
@@ -32,7 +32,7 @@ class WeaponList;
 /// screen. Every decision that ends the level (kills, escapes, deaths, vehicles, the countdown,
 /// a wasted bullet) lands here and runs the one level-end sequence: the first sequence whose wait
 /// runs out shows its end screen and pays the rewards; any later one does nothing.
-class GamePlayManager final : public Platform::Component, public Sniper::TimerHost {
+class GamePlayManager final : public Platform::Component, public Sniper::LevelHost {
 public:
     using GameObjectRef = Platform::Ref<Platform::GameObject>;
     using LevelFailHintEnum = SingleSceneTemplate::Constants::LevelFailHintEnum;
@@ -145,7 +145,7 @@ public:
 
     // ---- level-end entry points ----
     /// An animal died: judges the kill (wrong animal, headshot rule, objective met).
-    void QorvanAnimalDamage_onDie(Platform::GameObject* animalObj);
+    void QorvanAnimalDamage_onDie(Platform::GameObject* animalObj) override;
     /// An attacking animal killed the player.
     void OnPlayerDeath_AK(Platform::GameObject* animal);
     /// The countdown reached zero.
@@ -182,6 +182,7 @@ public:
     /// The current chapter, or nullptr.
     ChapterScript* CurrentChapter() const;
     LevelScript* CurrentLevelScript() const override;
+    Platform::GameObject* Joystick() const override;
     bool IsFreeMode() const;
     /// The current chapter's ModeName ("" without one).
     std::string ModeName() const;

@@ -1,11 +1,11 @@
 #include "Gameplay/GamePlayUIManager.h"
 
-#include "Platform/TouchControls.h"
+#include "Platform/Input/TouchControls.h"
 
 #include <memory>
 
-#include "Ads/AdsUtility.h"
-#include "Platform/Tweens.h"
+#include "Ads/Services/AdsUtility.h"
+#include "Platform/Animation/Tweens.h"
 
 SNIPER_COMPONENT(GamePlayUIManager);
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/GameObject.h"
-#include "Platform/Image.h"
-#include "Platform/Text.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Text.h"
 #include "Weapons/SliderController.h"
 
 /// The heads-up display of the gameplay scene. It turns presses of its touch controls and of its

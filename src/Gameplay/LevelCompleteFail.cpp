@@ -4,14 +4,14 @@
 #include <string>
 
 #include "Gameplay/GamePlayManager.h"
-#include "Gameplay/Level.h"
-#include "Gameplay/LevelScript.h"
-#include "Menus/HeaderFooter.h"
-#include "Menus/SessionManager.h"
-#include "Menus/SoundManager.h"
-#include "Platform/Log.h"
-#include "Platform/Preferences.h"
-#include "Platform/Tweens.h"
+#include "Gameplay/Levels/Level.h"
+#include "Gameplay/Levels/LevelScript.h"
+#include "Menus/Session/HeaderFooter.h"
+#include "Menus/Session/SessionManager.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Animation/Tweens.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Preferences.h"
 
 SNIPER_COMPONENT(LevelCompleteFail);
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <string_view>
 
-#include "Menus/Constants.h"
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/GameObject.h"
-#include "Platform/Text.h"
+#include "Menus/Session/Constants.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/UI/Text.h"
 
 /// One end screen: the level-complete screen or the level-fail screen (two instances). The
 /// complete screen counts its rewards up and pays them (showLevelComplete); the fail screen shows

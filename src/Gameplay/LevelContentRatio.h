@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Button.h"
-#include "Platform/Component.h"
-#include "Platform/ScrollRect.h"
+#include "Platform/Core/Component.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ScrollRect.h"
 
 /// Scrolls the menu's level list, when it starts, to the last level the player can open.
 class LevelContentRatio final : public Platform::Component {

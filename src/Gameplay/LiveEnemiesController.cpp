@@ -1,11 +1,11 @@
 #include "Gameplay/LiveEnemiesController.h"
 
-#include "Platform/Animation.h"
-#include "Platform/Binder.h"
-#include "Platform/Camera.h"
-#include "Platform/Random.h"
-#include "Platform/Transform.h"
-#include "Platform/Tweens.h"
+#include "Platform/Animation/Animation.h"
+#include "Platform/Animation/Tweens.h"
+#include "Platform/Core/Binder.h"
+#include "Platform/Core/Random.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Render/Camera.h"
 
 SNIPER_COMPONENT(LiveEnemiesController);
 

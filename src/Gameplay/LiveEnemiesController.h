@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/GameObject.h"
-#include "Platform/Image.h"
-#include "Platform/Routine.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Routine.h"
+#include "Platform/UI/Image.h"
 
 /// The live backdrop behind a menu: a camera tours its viewpoints for ever, cutting between them
 /// behind a fading cover and slowly widening its view at each stop; on request an animal plays a

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Ads/AdsUtility.h"
+#include "Ads/Services/AdsUtility.h"
 
 SNIPER_COMPONENT(ObjectiveScreen);
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "Gameplay/ObjectiveScreenModel.h"
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/GameObject.h"
-#include "Platform/Text.h"
+#include "Gameplay/Levels/ObjectiveScreenModel.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/UI/Text.h"
 
 /// The screen shown before play: the objective line, the level's coin and experience rewards, and
 /// the start button. The hub hands it the level's record (dataModel) before it activates it, and

@@ -1,8 +1,8 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/GameObject.h"
-#include "Platform/Text.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/UI/Text.h"
 
 /// The pause screen: the level's objective (written by the hub when it pauses) and the resume,
 /// restart and home buttons, told apart by their tags ("TAG_BTN_PAUSE_RESUME", ...). The hub acts

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Menus/SessionManager.h"
-#include "Platform/Image.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/UI/Image.h"
 
 SNIPER_COMPONENT(SelectedRifleIcon);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 /// Shows the silhouette of the rifle the player took into the level ("Icon/Rifle1" ... "Icon/Rifle5")
 /// on the image of its object, each time it is enabled. A weapon number without a picture keeps

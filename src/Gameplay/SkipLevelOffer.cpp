@@ -1,8 +1,8 @@
 #include "Gameplay/SkipLevelOffer.h"
 
-#include "Gameplay/ChapterScript.h"
 #include "Gameplay/GamePlayManager.h"
-#include "Menus/SessionManager.h"
+#include "Gameplay/Levels/ChapterScript.h"
+#include "Menus/Session/SessionManager.h"
 
 SNIPER_COMPONENT(SkipLevelOffer);
 

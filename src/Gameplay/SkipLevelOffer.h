@@ -1,6 +1,6 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/GameObject.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
 
 /// The fail screen's offer to skip the level for a rewarded video. Skipping opens the chapter's
 /// next level, so the offer is shown only when the chapter has one: on its last level it is hidden.

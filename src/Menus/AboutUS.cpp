@@ -1,8 +1,8 @@
 #include "Menus/AboutUS.h"
 
-#include "Menus/GameConfig.h"
-#include "Menus/SoundManager.h"
-#include "Platform/Device.h"
+#include "Menus/Session/GameConfig.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Services/Device.h"
 
 SNIPER_COMPONENT(AboutUS);
 

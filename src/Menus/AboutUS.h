@@ -1,6 +1,6 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Event.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
 
 /// The about-us panel. Its two navigation buttons raise onAUbuttonclick (0 more apps, 1 back) for
 /// the menu manager; its link buttons open the maker's social pages and the privacy policy.

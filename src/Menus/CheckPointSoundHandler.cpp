@@ -1,7 +1,7 @@
 #include "Menus/CheckPointSoundHandler.h"
 
-#include "Platform/GameObject.h"
-#include "Platform/Log.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 
 SNIPER_COMPONENT(CheckPointSoundHandler);
 

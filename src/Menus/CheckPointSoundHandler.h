@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "Platform/AudioSource.h"
-#include "Platform/Component.h"
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Core/Component.h"
 
 /// One audio source that plays one of three clips on request: entering a check point, the switch
 /// into a vehicle gun, and the cross-hair turning red on a target for the first time.

@@ -1,7 +1,7 @@
 #include "Menus/CoinScript.h"
 
-#include "Menus/SoundManager.h"
-#include "Platform/GameObject.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Core/GameObject.h"
 
 SNIPER_COMPONENT(CoinScript);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 /// The coin panel: offers 100 coins for a rewarded video (its watch button goes to the ad helper
 /// on the same panel) and closes with its cross button.

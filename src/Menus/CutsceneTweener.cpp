@@ -1,9 +1,9 @@
 #include "Menus/CutsceneTweener.h"
 
-#include "Platform/RenderSettings.h"
-#include "Platform/SkyMaterial.h"
-#include "Platform/Time.h"
-#include "Platform/Tweens.h"
+#include "Platform/Animation/Tweens.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Render/RenderSettings.h"
+#include "Platform/Render/SkyMaterial.h"
 
 namespace Sniper {
 

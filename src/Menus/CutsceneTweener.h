@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "Menus/TransitionTween.h"
-#include "Platform/Component.h"
-#include "Platform/Routine.h"
-#include "Platform/Transform.h"
-#include "Platform/Tween.h"
+#include "Platform/Animation/Tween.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Routine.h"
+#include "Platform/Core/Transform.h"
 
 namespace Sniper {
 

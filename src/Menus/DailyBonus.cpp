@@ -3,18 +3,18 @@
 #include <string>
 
 #include "Menus/GameManager.h"
-#include "Menus/HeaderFooter.h"
-#include "Menus/LocalDateTime.h"
-#include "Menus/SniperConstants.h"
-#include "Menus/SoundManager.h"
-#include "Menus/TimeManagement.h"
-#include "Platform/Button.h"
-#include "Platform/GameObject.h"
-#include "Platform/Image.h"
-#include "Platform/Log.h"
-#include "Platform/Preferences.h"
-#include "Platform/Transform.h"
-#include "Platform/Tweens.h"
+#include "Menus/Session/HeaderFooter.h"
+#include "Menus/Session/LocalDateTime.h"
+#include "Menus/Session/SniperConstants.h"
+#include "Menus/Session/SoundManager.h"
+#include "Menus/Session/TimeManagement.h"
+#include "Platform/Animation/Tweens.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
 
 using Platform::Log;
 using Platform::Preferences;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 namespace Platform {
 class Button;

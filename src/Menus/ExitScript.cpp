@@ -1,9 +1,9 @@
 #include "Menus/ExitScript.h"
 
-#include "Ads/AdsUtility.h"
-#include "Menus/SoundManager.h"
-#include "Platform/Device.h"
-#include "Platform/GameObject.h"
+#include "Ads/Services/AdsUtility.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Services/Device.h"
 
 SNIPER_COMPONENT(ExitScript);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 /// The exit dialog the back key opens in the main menu: an interstitial each time it opens, and a
 /// yes button that quits and a no button that closes it.

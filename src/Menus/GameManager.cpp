@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <string>
 
-#include "Ads/AdsUtility.h"
-#include "Ads/CustomAnalytics.h"
+#include "Ads/Services/AdsUtility.h"
+#include "Ads/Services/CustomAnalytics.h"
 #include "Ads/VardoAdSdkHelper.h"
 #include "Gameplay/GamePlayManager.h"
 #include "Menus/AboutUS.h"
-#include "Menus/Constants.h"
-#include "Menus/EconomyManager.h"
 #include "Menus/LevelSelection.h"
 #include "Menus/MainMenu.h"
-#include "Menus/SessionManager.h"
-#include "Menus/SoundManager.h"
+#include "Menus/Session/Constants.h"
+#include "Menus/Session/EconomyManager.h"
+#include "Menus/Session/SessionManager.h"
+#include "Menus/Session/SoundManager.h"
 #include "Menus/Store.h"
-#include "Platform/Binder.h"
-#include "Platform/Device.h"
-#include "Platform/Random.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Binder.h"
+#include "Platform/Core/Random.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Services/Device.h"
 
 SNIPER_COMPONENT_NAMED(SingleSceneTemplate::GameManager, "GameManager");
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Button.h"
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/GameObject.h"
-#include "Platform/Image.h"
-#include "Platform/Routine.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Routine.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
 
 class AboutUS;
 

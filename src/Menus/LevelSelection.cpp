@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "Gameplay/ChapterScript.h"
-#include "Gameplay/LevelInfo.h"
-#include "Menus/Constants.h"
+#include "Gameplay/Levels/ChapterScript.h"
+#include "Gameplay/Levels/LevelInfo.h"
 #include "Menus/GameManager.h"
-#include "Menus/SessionManager.h"
-#include "Menus/SoundManager.h"
-#include "Platform/Binder.h"
-#include "Platform/Button.h"
-#include "Platform/Log.h"
-#include "Platform/Preferences.h"
-#include "Platform/Transform.h"
+#include "Menus/Session/Constants.h"
+#include "Menus/Session/SessionManager.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Core/Binder.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/UI/Button.h"
 
 SNIPER_COMPONENT_NAMED(SingleSceneTemplate::LevelSelection, "LevelSelection");
 

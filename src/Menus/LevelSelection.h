@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/GameObject.h"
-#include "Platform/Text.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/UI/Text.h"
 
 class ChapterScript;
 class LevelInfo;

@@ -1,6 +1,6 @@
 #include "Menus/LightningStrike.h"
 
-#include "Platform/Random.h"
+#include "Platform/Core/Random.h"
 
 SNIPER_COMPONENT(LightningStrike);
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "Platform/AudioSource.h"
-#include "Platform/Component.h"
-#include "Platform/GameObject.h"
-#include "Platform/Light.h"
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Render/Light.h"
 
 /// A lightning object's own strike: when asked (SetNextStrikeTimer, sent by the storm starter) it
 /// waits a random time, then lights its flash, shows its bolt and plays its thunder for a moment.

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Menus/Constants.h"
-#include "Menus/GameConfig.h"
-#include "Menus/SessionManager.h"
-#include "Platform/Device.h"
-#include "Platform/Log.h"
-#include "Platform/Time.h"
+#include "Menus/Session/Constants.h"
+#include "Menus/Session/GameConfig.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Services/Device.h"
 
 using Platform::Log;
 using Platform::Time;

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/GameObject.h"
-#include "Platform/Image.h"
-#include "Platform/Routine.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Text.h"
-#include "Platform/VideoPlayer.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Routine.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Media/VideoPlayer.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Text.h"
 
 /// The loading scene, the first one shown and the one every scene change goes through. It plays
 /// the intro video on the first pass of a run, then loads the scene the session's loadingSceneIndex

@@ -1,10 +1,10 @@
 #include "Menus/MainMenu.h"
 
-#include "Menus/Constants.h"
 #include "Menus/GameManager.h"
-#include "Platform/Binder.h"
-#include "Platform/Preferences.h"
-#include "Platform/TouchControls.h"
+#include "Menus/Session/Constants.h"
+#include "Platform/Core/Binder.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Input/TouchControls.h"
 
 SNIPER_COMPONENT_NAMED(SingleSceneTemplate::MainMenu, "MainMenu");
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/GameObject.h"
-#include "Platform/Routine.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Routine.h"
 
 namespace SingleSceneTemplate {
 

@@ -1,6 +1,6 @@
 #include "Menus/MainMenuLive.h"
 
-#include "Platform/Binder.h"
+#include "Platform/Core/Binder.h"
 
 SNIPER_COMPONENT_NAMED(SingleSceneTemplate::MainMenuLive, "MainMenuLive");
 

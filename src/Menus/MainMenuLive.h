@@ -1,6 +1,6 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Event.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
 
 namespace SingleSceneTemplate {
 

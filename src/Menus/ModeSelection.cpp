@@ -1,7 +1,7 @@
 #include "Menus/ModeSelection.h"
 
-#include "Menus/SessionManager.h"
-#include "Platform/Binder.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Core/Binder.h"
 
 SNIPER_COMPONENT_NAMED(SingleSceneTemplate::ModeSelection, "ModeSelection");
 

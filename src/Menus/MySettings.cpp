@@ -1,10 +1,10 @@
 #include "Menus/MySettings.h"
 
-#include "Menus/Constants.h"
-#include "Menus/SoundManager.h"
-#include "Platform/GameObject.h"
-#include "Platform/Log.h"
-#include "Platform/Preferences.h"
+#include "Menus/Session/Constants.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Preferences.h"
 
 using Platform::Log;
 using Platform::Slider;

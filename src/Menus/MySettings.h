@@ -1,6 +1,6 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Slider.h"
+#include "Platform/Core/Component.h"
+#include "Platform/UI/Slider.h"
 
 /// The settings panel: music and sound volume sliders (applied and stored through the sound
 /// manager) and a quality slider whose value is only remembered.

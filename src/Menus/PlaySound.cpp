@@ -1,6 +1,6 @@
 #include "Menus/PlaySound.h"
 
-#include "Menus/SoundManager.h"
+#include "Menus/Session/SoundManager.h"
 
 SNIPER_COMPONENT(PlaySound);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 /// Sounds that animation events ask for, forwarded to the sound manager.
 class PlaySound final : public Platform::Component {

@@ -1,8 +1,8 @@
 #include "Menus/QualityManager.h"
 
-#include "Platform/Device.h"
-#include "Platform/Log.h"
-#include "Platform/TerrainSettings.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Render/TerrainSettings.h"
+#include "Platform/Services/Device.h"
 
 SNIPER_COMPONENT(QualityManager);
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/GameObject.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
 
 /// Draws less of the gameplay scene's terrain on devices with little memory: at 3072 MB or less
 /// the grass, detail objects and trees reach less far when the scene starts.

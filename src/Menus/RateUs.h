@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 /// The rate prompt the main menu offers on every third visit. Rating or declining for good stores
 /// "RateUs" = 1, which ends the offers; "not now" leaves it, so the prompt comes back.

@@ -1,6 +1,6 @@
 #include "Menus/ScratchHandler.h"
 
-#include "Menus/SoundManager.h"
+#include "Menus/Session/SoundManager.h"
 
 SNIPER_COMPONENT(ScratchHandler);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 /// Starts and stops the scratch effect on animation events, through the sound manager.
 class ScratchHandler final : public Platform::Component {

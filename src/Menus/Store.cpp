@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "Ads/AdsUtility.h"
-#include "Menus/Constants.h"
-#include "Menus/EconomyManager.h"
-#include "Menus/GameConfig.h"
-#include "Menus/HeaderFooter.h"
-#include "Menus/PlayerPrefManager.h"
-#include "Menus/SessionManager.h"
-#include "Menus/SoundManager.h"
-#include "Platform/Device.h"
-#include "Platform/GameObject.h"
-#include "Platform/Log.h"
-#include "Platform/Preferences.h"
-#include "Platform/Text.h"
+#include "Ads/Services/AdsUtility.h"
+#include "Menus/Session/Constants.h"
+#include "Menus/Session/EconomyManager.h"
+#include "Menus/Session/GameConfig.h"
+#include "Menus/Session/HeaderFooter.h"
+#include "Menus/Session/PlayerPrefManager.h"
+#include "Menus/Session/SessionManager.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Services/Device.h"
+#include "Platform/UI/Text.h"
 
 using Platform::Log;
 using Platform::Preferences;

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/Binder.h"
-#include "Platform/Log.h"
+#include "Platform/Core/Binder.h"
+#include "Platform/Core/Log.h"
 
 SNIPER_COMPONENT(ThunderStormStarter);
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/GameObject.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
 
 /// Keeps lightning striking: 2 s after it starts, and every 10 s of game time after that, it asks
 /// each of its lightning objects to schedule its next strike. Game time, so a paused game has no

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "Gameplay/LevelScript.h"
-#include "Menus/TimerHost.h"
-#include "Platform/GameObject.h"
-#include "Platform/Log.h"
-#include "Platform/Text.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Gameplay/Levels/LevelScript.h"
+#include "Menus/Session/TimerHost.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/UI/Text.h"
 
 namespace Sniper {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "Platform/Binder.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Binder.h"
+#include "Platform/Core/Transform.h"
 
 namespace Sniper {
 

@@ -1,7 +1,7 @@
 #include "Menus/Turntable.h"
 
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 
 SNIPER_COMPONENT(Turntable);
 

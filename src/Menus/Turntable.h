@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 /// Turns the store's showroom about the vertical, on real time so it turns while the game is paused.
 class Turntable final : public Platform::Component {

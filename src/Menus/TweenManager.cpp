@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "Menus/SoundManager.h"
-#include "Platform/GameObject.h"
-#include "Platform/Graphic.h"
-#include "Platform/Image.h"
-#include "Platform/Log.h"
-#include "Platform/Text.h"
-#include "Platform/Transform.h"
-#include "Platform/Tweens.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Animation/Tweens.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/UI/Graphic.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Text.h"
 
 namespace Sniper {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/Easing.h"
-#include "Platform/RectTransform.h"
-#include "Platform/Tween.h"
+#include "Platform/Animation/Easing.h"
+#include "Platform/Animation/Tween.h"
+#include "Platform/Core/Component.h"
+#include "Platform/UI/RectTransform.h"
 
 namespace Sniper {
 

@@ -1,6 +1,6 @@
 #include "Menus/TweenManager3D.h"
 
-#include "Platform/Tweens.h"
+#include "Platform/Animation/Tweens.h"
 
 namespace Sniper {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "Platform/Binder.h"
+#include "Platform/Core/Binder.h"
 
 /// An animal's animation states. A value's name is also the name of the clip played for it.
 enum class AnimalAnimEnum : int {

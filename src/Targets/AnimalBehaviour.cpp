@@ -1,7 +1,7 @@
 #include "Targets/AnimalBehaviour.h"
 
-#include "Gameplay/GamePlayManager.h"
-#include "Platform/Log.h"
+#include "Gameplay/Levels/LevelHost.h"
+#include "Platform/Core/Log.h"
 
 using Platform::GameObject;
 using Platform::PathMover;
@@ -142,7 +142,7 @@ void AnimalBehaviour::QorvanAnimalDamage_onDie(GameObject* animalObj) {
     if (Platform::Animation* animation = _animationComp.Get()) animation->Stop();
     playAnimation(_deathAnimState);
     SoundManager::PlayFX(HitSoundNo);
-    if (GamePlayManager* hub = GamePlayManager::instance) hub->QorvanAnimalDamage_onDie(animalObj);
+    if (Sniper::LevelHost* hub = Sniper::LevelHost::Current()) hub->QorvanAnimalDamage_onDie(animalObj);
     else Platform::Log::Write("AnimalBehaviour: no GamePlayManager to judge the kill of " + gameObject().Path());
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "Menus/SoundManager.h"
-#include "Platform/Animation.h"
-#include "Platform/Event.h"
-#include "Platform/GameObject.h"
-#include "Platform/PathMover.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Animation/Animation.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Navigation/PathMover.h"
 #include "Targets/AnimalAnimEnum.h"
 #include "Targets/AnimalTypeEnum.h"
 #include "Targets/CommonAnimalBehaviour.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/Binder.h"
+#include "Platform/Core/Binder.h"
 
 /// What the objective makes of an animal: a target to kill, or one that must be spared.
 enum class AnimalTypeEnum : int {

@@ -1,6 +1,6 @@
 #include "Targets/CommonAnimalBehaviour.h"
 
-#include "Platform/Log.h"
+#include "Platform/Core/Log.h"
 
 SNIPER_COMPONENT(CommonAnimalBehaviour);
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "Gameplay/LevelAnimal.h"
-#include "Platform/Component.h"
+#include "Gameplay/Levels/LevelAnimal.h"
+#include "Platform/Core/Component.h"
 
 namespace Platform {
 class GameObject;

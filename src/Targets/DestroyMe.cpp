@@ -1,7 +1,7 @@
 #include "Targets/DestroyMe.h"
 
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
 
 SNIPER_COMPONENT(DestroyMe);
 

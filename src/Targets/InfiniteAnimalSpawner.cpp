@@ -1,9 +1,9 @@
 #include "Targets/InfiniteAnimalSpawner.h"
 
-#include "Gameplay/GamePlayManager.h"
-#include "Gameplay/LevelAnimal.h"
-#include "Gameplay/LevelScript.h"
-#include "Platform/Log.h"
+#include "Gameplay/Levels/LevelAnimal.h"
+#include "Gameplay/Levels/LevelHost.h"
+#include "Gameplay/Levels/LevelScript.h"
+#include "Platform/Core/Log.h"
 
 using Platform::GameObject;
 
@@ -47,6 +47,6 @@ void InfiniteAnimalSpawner::startGame() {
 }
 
 LevelScript* InfiniteAnimalSpawner::CurrentLevel() {
-    GamePlayManager* hub = GamePlayManager::instance;
-    return hub ? hub->_currentLevelScript.Get() : nullptr;
+    const Sniper::LevelHost* hub = Sniper::LevelHost::Current();
+    return hub ? hub->CurrentLevelScript() : nullptr;
 }

@@ -1,7 +1,7 @@
 #include "Targets/LookAt.h"
 
-#include "Platform/GameObject.h"
-#include "Platform/MeshRenderer.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Render/MeshRenderer.h"
 
 SNIPER_COMPONENT(LookAt);
 

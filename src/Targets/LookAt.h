@@ -1,8 +1,8 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Math.h"
-#include "Platform/Renderer.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Render/Renderer.h"
 
 /// A pointer that turns, about the vertical only, towards the next car-gun spawner. With no
 /// target (none found, or the one it had is gone) it hides until TargetReset gives it one.

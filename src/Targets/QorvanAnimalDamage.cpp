@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
 #include "Targets/CommonAnimalBehaviour.h"
 
 using Platform::GameObject;

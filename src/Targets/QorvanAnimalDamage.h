@@ -1,11 +1,11 @@
 #pragma once
-#include "Platform/CapsuleCollider.h"
-#include "Platform/Collider.h"
-#include "Platform/Component.h"
-#include "Platform/Math.h"
-#include "Platform/Rigidbody.h"
-#include "Platform/SceneEvent.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Core/SceneEvent.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Physics/CapsuleCollider.h"
+#include "Platform/Physics/Collider.h"
+#include "Platform/Physics/Rigidbody.h"
 
 /// An animal's hit points. A hit that leaves none kills: the animal's colliders stop taking shots,
 /// OnDie is raised with the animal's object and the object goes 5 s later. A floating health bar,

@@ -1,7 +1,7 @@
 #include "Targets/Rotate.h"
 
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 
 SNIPER_COMPONENT(Rotate);
 

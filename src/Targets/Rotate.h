@@ -1,6 +1,6 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Math.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
 
 /// Spins its object about its own axes at rot x speed degrees per second of game time, until
 /// StopRotation.

@@ -1,8 +1,8 @@
 #include "Targets/SetDestinationWanderer.h"
 
-#include "Platform/GameObject.h"
-#include "Platform/Log.h"
-#include "Platform/Random.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Random.h"
 
 SNIPER_COMPONENT(SetDestinationWanderer);
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/NavMeshAgent.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Navigation/NavMeshAgent.h"
 
 /// Walks the navigation agent on its object round a fixed list of destinations, in order,
 /// pausing 5 to 9 whole seconds of real time at each. It does not wait for the agent to arrive:

@@ -1,15 +1,16 @@
 #include "Weapons/Bullet.h"
 
-#include "Menus/SoundManager.h"
-#include "Platform/Animation.h"
-#include "Platform/Binder.h"
-#include "Platform/CapsuleCollider.h"
-#include "Platform/Collision.h"
-#include "Platform/Instantiator.h"
-#include "Platform/MeshRenderer.h"
-#include "Platform/Rigidbody.h"
-#include "Platform/Time.h"
-#include "Platform/Tweens.h"
+#include "Menus/Session/PhysicsLayers.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Animation/Animation.h"
+#include "Platform/Animation/Tweens.h"
+#include "Platform/Core/Binder.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Physics/CapsuleCollider.h"
+#include "Platform/Physics/Collision.h"
+#include "Platform/Physics/Rigidbody.h"
+#include "Platform/Render/MeshRenderer.h"
 #include "Targets/QorvanAnimalDamage.h"
 #include "Weapons/NpcDamageRelay.h"
 
@@ -206,7 +207,7 @@ void Bullet::StrikeAnimal(QorvanAnimalDamage& animal, GameObject& struck) {
 
 void Bullet::RetireCollider(GameObject* part) {
     if (!part) return;
-    part->SetLayer(0);
+    part->SetLayer(PhysicsLayer::Scenery);
     for (auto* capsule : part->GetComponents<Platform::CapsuleCollider>()) capsule->SetEnabled(false);
 }
 

@@ -1,15 +1,15 @@
 #pragma once
-#include "Platform/Camera.h"
-#include "Platform/Collider.h"
-#include "Platform/Component.h"
-#include "Platform/Event.h"
+#include "Platform/Animation/Tween.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Core/Routine.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/FirstPerson/ImpactEffects.h"
-#include "Platform/GameObject.h"
-#include "Platform/Math.h"
-#include "Platform/Physics.h"
-#include "Platform/Routine.h"
-#include "Platform/Transform.h"
-#include "Platform/Tween.h"
+#include "Platform/Physics/Collider.h"
+#include "Platform/Physics/Physics.h"
+#include "Platform/Render/Camera.h"
 
 class QorvanAnimalDamage;
 

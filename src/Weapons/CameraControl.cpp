@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Animation.h"
-#include "Platform/Camera.h"
-#include "Platform/CapsuleCollider.h"
+#include "Platform/Animation/Animation.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/FirstPerson/IronSights.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/FirstPerson/PlayerWalker.h"
 #include "Platform/FirstPerson/WeaponList.h"
-#include "Platform/GameObject.h"
-#include "Platform/Physics.h"
-#include "Platform/Time.h"
-#include "Platform/TouchControls.h"
-#include "Platform/Transform.h"
+#include "Platform/Input/TouchControls.h"
+#include "Platform/Physics/CapsuleCollider.h"
+#include "Platform/Physics/Physics.h"
+#include "Platform/Render/Camera.h"
 #include "Weapons/InputControl.h"
 #include "Weapons/SmoothMouseLook.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Platform/Text.h"
+#include "Platform/UI/Text.h"
 #include "Weapons/SliderController.h"
 
 SNIPER_COMPONENT(DemoSlider);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
 #include "Platform/FirstPerson/PlayerController.h"
-#include "Platform/GameObject.h"
-#include "Platform/Time.h"
-#include "Platform/TouchControls.h"
+#include "Platform/Input/TouchControls.h"
 
 using Platform::TouchControls;
 using Platform::Vector2;

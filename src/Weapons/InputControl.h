@@ -1,7 +1,7 @@
 #pragma once
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
 #include "Platform/FirstPerson/FirstPersonInput.h"
-#include "Platform/Math.h"
 
 namespace Platform {
 class GameObject;

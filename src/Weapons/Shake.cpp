@@ -1,8 +1,8 @@
 #include "Weapons/Shake.h"
 
-#include "Platform/GameObject.h"
-#include "Platform/Random.h"
-#include "Platform/Time.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Random.h"
+#include "Platform/Core/Time.h"
 
 SNIPER_COMPONENT(Shake);
 

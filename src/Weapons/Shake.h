@@ -1,7 +1,7 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Math.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Core/Transform.h"
 
 /// Shakes a camera about where it stood when enabled, for shakeDuration seconds of game time
 /// (shrinking by decreaseFactor per second), then puts it back. Runs once per enabling.

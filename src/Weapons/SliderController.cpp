@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Ads/AdsUtility.h"
-#include "Platform/DriverHooks.h"
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
-#include "Platform/RectTransform.h"
+#include "Ads/Services/AdsUtility.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
 #include "Platform/FirstPerson/IronSights.h"
+#include "Platform/Services/DriverHooks.h"
+#include "Platform/UI/RectTransform.h"
 #include "Weapons/TouchesHandler.h"
 #include "Weapons/WeaponBehavior.h"
 

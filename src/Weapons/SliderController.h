@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/Pointer.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/UI/Pointer.h"
 
 namespace Platform {
 class RectTransform;

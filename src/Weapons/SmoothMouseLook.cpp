@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "Gameplay/GamePlayManager.h"
-#include "Gameplay/LevelScript.h"
-#include "Platform/Camera.h"
-#include "Platform/DriverHooks.h"
-#include "Platform/GameObject.h"
-#include "Platform/Rigidbody.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Gameplay/Levels/LevelHost.h"
+#include "Gameplay/Levels/LevelScript.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Physics/Rigidbody.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Services/DriverHooks.h"
 #include "Weapons/CameraControl.h"
 #include "Weapons/InputControl.h"
 #include "Weapons/TouchScriptNavy.h"
@@ -63,8 +63,8 @@ void SmoothMouseLook::Start() {
 }
 
 void SmoothMouseLook::TakeLevelLimits() {
-    const GamePlayManager* hub = GamePlayManager::instance;
-    const LevelScript* level = hub ? hub->_currentLevelScript.Get() : nullptr;
+    const Sniper::LevelHost* hub = Sniper::LevelHost::Current();
+    const LevelScript* level = hub ? hub->CurrentLevelScript() : nullptr;
     if (!level) return;  // outside a level the look keeps its own limits
     maximumX = level->maxCamRot.x;
     maximumY = level->maxCamRot.y;

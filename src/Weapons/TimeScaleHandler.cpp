@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "Platform/Log.h"
-#include "Platform/Time.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
 
 SNIPER_COMPONENT(TimeScaleHandler);
 

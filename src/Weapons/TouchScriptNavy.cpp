@@ -1,8 +1,8 @@
 #include "Weapons/TouchScriptNavy.h"
 
+#include "Platform/Core/GameObject.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/FirstPerson/RigSearch.h"
-#include "Platform/GameObject.h"
 #include "Weapons/InputControl.h"
 #include "Weapons/SmoothMouseLook.h"
 

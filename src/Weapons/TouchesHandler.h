@@ -1,7 +1,7 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/Pointer.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/UI/Pointer.h"
 
 namespace QuillCustomeSlider {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/Math.h"
-#include "Platform/Pointer.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/Math.h"
+#include "Platform/UI/Pointer.h"
 
 /// A touch position on the screen, in pixels from the bottom-left corner.
 using TouchDelegate = Platform::Event<Platform::Vector2>;

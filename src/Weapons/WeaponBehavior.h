@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/Event.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/Math.h"
 #include "Platform/FirstPerson/FirstPersonWeapon.h"
-#include "Platform/Math.h"
-#include "Platform/Physics.h"
+#include "Platform/Physics/Physics.h"
 
 namespace Platform {
 class Animation;
@@ -31,6 +31,9 @@ class SmoothMouseLook;
 /// camera, decides by the struck object's layer what the hit costs and whom it tells, counts and
 /// reloads its ammunition, and presents itself (draw, sprint pose, roll, recoil, flash, smoke, shells,
 /// shading, sound pitch). The rest of the game hears of it through the static events below.
+/// Its sources split by concern: WeaponBehavior.cpp (fields, life, the rig, the frame),
+/// WeaponBehaviorFiring.cpp (the shot and hits by layer), WeaponBehaviorReload.cpp (the magazine),
+/// WeaponBehaviorPresentation.cpp.
 class WeaponBehavior final : public Platform::Component, public Platform::FirstPersonWeapon {
 public:
     // ---- events and delegates ----

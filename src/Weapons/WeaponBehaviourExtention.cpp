@@ -1,14 +1,14 @@
 #include "Weapons/WeaponBehaviourExtention.h"
 
-#include "Gameplay/GamePlayManager.h"
-#include "Menus/SessionManager.h"
-#include "Platform/Animation.h"
+#include "Gameplay/Levels/LevelHost.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Animation/Animation.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/FirstPerson/IronSights.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/FirstPerson/RigSearch.h"
-#include "Platform/GameObject.h"
-#include "Platform/Log.h"
-#include "Platform/Transform.h"
 #include "Weapons/InputControl.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/TouchScriptNavy.h"
@@ -90,8 +90,9 @@ void WeaponBehaviourExtention::OnReloadingWeapon(bool startOrEnd) {
 }
 
 void WeaponBehaviourExtention::ShowJoystick(bool show) {
-    if (!GamePlayManager::instance) return;
-    if (Platform::GameObject* joystick = GamePlayManager::instance->joystick.Get()) joystick->SetActive(show);
+    const Sniper::LevelHost* hub = Sniper::LevelHost::Current();
+    if (!hub) return;
+    if (Platform::GameObject* joystick = hub->Joystick()) joystick->SetActive(show);
 }
 
 void WeaponBehaviourExtention::Breathe(bool on) {

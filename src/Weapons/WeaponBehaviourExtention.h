@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/Event.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
 
 namespace Platform {
 class PlayerController;

@@ -6,11 +6,11 @@
 #include "Ads/AdTimer.h"
 #include "AdsFixture.h"
 #include "Menus/Timer.h"
-#include "Platform/GameObject.h"
-#include "Platform/Scene.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Text.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/UI/Text.h"
 
 namespace {
 

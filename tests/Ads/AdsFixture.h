@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "Ads/AdsUtility.h"
-#include "Ads/CustomAnalytics.h"
-#include "Platform/Ads/AdService.h"
-#include "Platform/Analytics/AnalyticsService.h"
-#include "Platform/DriverHooks.h"
-#include "Platform/Engine.h"
-#include "Platform/Log.h"
-#include "Platform/Time.h"
+#include "Ads/Services/AdsUtility.h"
+#include "Ads/Services/CustomAnalytics.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Services/AdService.h"
+#include "Platform/Services/AnalyticsService.h"
+#include "Platform/Services/DriverHooks.h"
 #include "Support/TempFolder.h"
 
 namespace AdsTesting {

@@ -3,19 +3,19 @@
 #include <filesystem>
 #include <vector>
 
-#include "Ads/AdsUtility.h"
+#include "Ads/Services/AdsUtility.h"
 #include "Ads/VardoAdSdkHelper.h"
-#include "Menus/GameConfig.h"
 #include "AdsFixture.h"
-#include "Platform/Button.h"
-#include "Platform/Canvas.h"
-#include "Platform/Device.h"
-#include "Platform/GameObject.h"
-#include "Platform/Image.h"
-#include "Platform/InterfaceInput.h"
-#include "Platform/RectTransform.h"
-#include "Platform/Text.h"
-#include "Platform/Transform.h"
+#include "Menus/Session/GameConfig.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Services/Device.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/InterfaceInput.h"
+#include "Platform/UI/RectTransform.h"
+#include "Platform/UI/Text.h"
 
 namespace {
 

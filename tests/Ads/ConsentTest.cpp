@@ -9,12 +9,12 @@
 
 #include "Ads/ConsentScript.h"
 #include "AdsFixture.h"
-#include "Platform/Button.h"
-#include "Platform/Device.h"
-#include "Platform/GameObject.h"
-#include "Platform/Preferences.h"
-#include "Platform/Scene.h"
-#include "Platform/SceneManager.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Services/Device.h"
+#include "Platform/UI/Button.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // the print format, pointer commands without the demo scene, and the message of each line that
 // cannot be run.
 #include "App/ScriptDriver.h"
-#include "Platform/Camera.h"
-#include "Platform/Component.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
-#include "Platform/TypeRegistry.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Core/TypeRegistry.h"
+#include "Platform/Render/Camera.h"
 
 #include <gtest/gtest.h>
 

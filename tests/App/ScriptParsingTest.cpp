@@ -4,12 +4,12 @@
 #include "App/Comparison.h"
 #include "App/ScriptLine.h"
 #include "App/Selector.h"
-#include "Platform/Camera.h"
-#include "Platform/DriverHooks.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Services/DriverHooks.h"
 
 #include <gtest/gtest.h>
 

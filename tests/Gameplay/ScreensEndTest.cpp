@@ -3,16 +3,16 @@
 // the level's rewards and kill target through the header and opens the next level only from the
 // last open one; both screens report their buttons with the pressed button; the fail screen shows
 // the hint it is given.
-#include "Gameplay/ChapterScript.h"
 #include "Gameplay/GamePlayManager.h"
-#include "Gameplay/Level.h"
 #include "Gameplay/LevelCompleteFail.h"
-#include "Gameplay/LevelScript.h"
-#include "Menus/Constants.h"
-#include "Menus/HeaderFooter.h"
-#include "Platform/Ads/AdService.h"
-#include "Platform/Event.h"
-#include "Platform/Preferences.h"
+#include "Gameplay/Levels/ChapterScript.h"
+#include "Gameplay/Levels/Level.h"
+#include "Gameplay/Levels/LevelScript.h"
+#include "Menus/Session/Constants.h"
+#include "Menus/Session/HeaderFooter.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Services/AdService.h"
 #include "ScreensFixture.h"
 
 #include <string>

@@ -8,18 +8,18 @@
 #include <string>
 #include <string_view>
 
-#include "Ads/AdsUtility.h"
-#include "Menus/SessionManager.h"
-#include "Platform/DriverHooks.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/InterfaceInput.h"
-#include "Platform/Log.h"
-#include "Platform/RectTransform.h"
-#include "Platform/Scene.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Text.h"
-#include "Platform/Time.h"
+#include "Ads/Services/AdsUtility.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Services/DriverHooks.h"
+#include "Platform/UI/InterfaceInput.h"
+#include "Platform/UI/RectTransform.h"
+#include "Platform/UI/Text.h"
 #include "Support/TempFolder.h"
 
 namespace ScreensTesting {

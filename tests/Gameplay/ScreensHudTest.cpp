@@ -6,12 +6,12 @@
 #include "Gameplay/GamePlayUIManager.h"
 #include "Gameplay/ObjectiveScreen.h"
 #include "Gameplay/PauseScrene.h"
-#include "Menus/Constants.h"
-#include "Platform/Event.h"
+#include "Menus/Session/Constants.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/Instantiator.h"
 #include "Platform/FirstPerson/PlayerController.h"
-#include "Platform/Image.h"
-#include "Platform/Instantiator.h"
-#include "Platform/TouchControls.h"
+#include "Platform/Input/TouchControls.h"
+#include "Platform/UI/Image.h"
 #include "ScreensFixture.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 // The stored keys, button tags and scene names as saves and scenes spell them, the numbered keys,
 // the fail hints and achievement ids, and the typed daily-bonus and upgrade-index access.
-#include "Menus/Constants.h"
-#include "Menus/PlayerPrefManager.h"
-#include "Menus/SniperConstants.h"
-#include "Platform/Engine.h"
-#include "Platform/Preferences.h"
+#include "Menus/Session/Constants.h"
+#include "Menus/Session/PlayerPrefManager.h"
+#include "Menus/Session/SniperConstants.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Preferences.h"
 
 #include <gtest/gtest.h>
 

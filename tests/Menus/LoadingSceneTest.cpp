@@ -2,18 +2,18 @@
 // back for 5 s of game time, the time scale put back to 1, the progress bar, an intro cut short by
 // a key, and a target outside the scene names.
 #include "Menus/LoadingScene.h"
-#include "Menus/SessionManager.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Image.h"
-#include "Platform/Log.h"
-#include "Platform/Scene.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Screen.h"
-#include "Platform/Text.h"
-#include "Platform/Time.h"
-#include "Platform/TouchControls.h"
-#include "Platform/VideoPlayer.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Input/TouchControls.h"
+#include "Platform/Media/VideoPlayer.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Text.h"
 
 #include <gtest/gtest.h>
 

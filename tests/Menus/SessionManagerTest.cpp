@@ -1,10 +1,10 @@
 // The session state: the values a fresh process starts with, the stored equipped weapon in force
 // from the start, and the fields the script driver reads and writes by name.
-#include "Menus/SessionManager.h"
-#include "Platform/Engine.h"
-#include "Platform/FieldPath.h"
-#include "Platform/Preferences.h"
-#include "Platform/TypeRegistry.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/FieldPath.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Core/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,11 +1,11 @@
 // The weapon economy data: the shipped GameData file, numbers written as JSON numbers or as text,
 // and bad files, each reported with the file and the place while the data loaded before is kept.
-#include "Menus/EconomyManager.h"
-#include "Platform/Engine.h"
-#include "Platform/Log.h"
-#include "Platform/SceneLoader.h"
+#include "Menus/Session/EconomyManager.h"
 #include "Menus/Store.h"
-#include "Platform/GameObject.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/SceneLoader.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>

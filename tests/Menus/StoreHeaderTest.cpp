@@ -2,16 +2,16 @@
 // is enabled, each change stored and shown; the coin count-up on real time that stores every step,
 // plays the coin sound six times and ends at the sum; gains and purchases made during a count-up,
 // and a header that goes away before it ends.
-#include "Menus/HeaderFooter.h"
-#include "Menus/SoundManager.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
-#include "Platform/Log.h"
-#include "Platform/Preferences.h"
-#include "Platform/SceneLoader.h"
-#include "Platform/Text.h"
-#include "Platform/Time.h"
+#include "Menus/Session/HeaderFooter.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Core/SceneLoader.h"
+#include "Platform/Core/Time.h"
+#include "Platform/UI/Text.h"
 
 #include <gtest/gtest.h>
 

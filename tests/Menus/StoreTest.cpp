@@ -1,20 +1,20 @@
 // The weapon store as shipped (assets/prefabs/menus/Store.json): buying with exactly enough and one
 // coin short, equipping and the stored equipped weapon, the first weapon owned once shown, the
 // navigation that only offers existing neighbours, and the purchase at the economy data's price.
-#include "Menus/Constants.h"
-#include "Menus/EconomyManager.h"
-#include "Menus/HeaderFooter.h"
-#include "Menus/SessionManager.h"
+#include "Menus/Session/Constants.h"
+#include "Menus/Session/EconomyManager.h"
+#include "Menus/Session/HeaderFooter.h"
+#include "Menus/Session/SessionManager.h"
 #include "Menus/Store.h"
-#include "Platform/Button.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Core/SceneLoader.h"
 #include "Platform/Generated/GeneratedContent.h"
-#include "Platform/Instantiator.h"
-#include "Platform/Log.h"
-#include "Platform/Preferences.h"
-#include "Platform/SceneLoader.h"
-#include "Platform/Text.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The level countdown: the limit taken from the current level, the 1 s start on real time, the
 // MM:SS display that skips from 01:01 to 00:59, the stop while paused, the single time-up call
 // with the display hidden, levels without a countdown, and a clock that counts up.
-#include "Gameplay/Level.h"
-#include "Gameplay/LevelScript.h"
+#include "Gameplay/Levels/Level.h"
+#include "Gameplay/Levels/LevelScript.h"
+#include "Menus/Session/TimerHost.h"
 #include "Menus/Timer.h"
-#include "Menus/TimerHost.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
-#include "Platform/Log.h"
-#include "Platform/Text.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/UI/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "Platform/Math.h"
+#include "Platform/Core/Math.h"
 
 namespace TestSupport {
 

@@ -1,14 +1,14 @@
 // The playable animal templates: each carries its behaviour, hit points wired to its death, the
 // head and body colliders on the animals' layer, and fitting values; a level places one on a
 // route whose end is its escape, and a real ray finds its head.
-#include "Platform/Animation.h"
-#include "Platform/Collider.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
+#include "Platform/Animation/Animation.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/SceneLoader.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/Generated/GeneratedContent.h"
-#include "Platform/Physics.h"
-#include "Platform/SceneLoader.h"
-#include "Platform/Transform.h"
+#include "Platform/Physics/Collider.h"
+#include "Platform/Physics/Physics.h"
 #include "Support/TempFolder.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/QorvanAnimalDamage.h"

@@ -3,16 +3,16 @@
 // look keeps its limits and eases towards its target at real-time pace in slow motion.
 #include <cmath>
 
-#include "Gameplay/GamePlayManager.h"
-#include "Gameplay/LevelScript.h"
-#include "Platform/Camera.h"
-#include "Platform/DriverHooks.h"
-#include "Platform/Engine.h"
+#include "Gameplay/Levels/LevelScript.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Core/VirtualInput.h"
 #include "Platform/FirstPerson/PlayerController.h"
-#include "Platform/GameObject.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
-#include "Platform/VirtualInput.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Services/DriverHooks.h"
+#include "Support/TestLevelHost.h"
 #include "Weapons/CameraControl.h"
 #include "Weapons/InputControl.h"
 #include "Weapons/SmoothMouseLook.h"
@@ -258,16 +258,13 @@ TEST_F(AimLookTest, TheLookKnowsWhileADragIsMoving) {
 // ---- the look ----
 
 TEST_F(AimLookTest, TheLookIsHeldAtTheCurrentLevelsLimits) {
-    GameObject* hubObject = GameObject::Create("Hub");
-    hubObject->SetActive(false);
-    auto* hub = hubObject->AddComponent<GamePlayManager>();
+    auto* hub = GameObject::Create("Hub")->AddComponent<TestLevelHost>();
     auto* level = GameObject::Create("Level")->AddComponent<LevelScript>();
     level->minCamRot = {-40, -10};
     level->maxCamRot = {40, 30};
-    hub->_currentLevelScript = level;
-    GamePlayManager::instance = hub;
+    hub->level = level;
+    hub->Register();
     Start();
-    GamePlayManager::instance = nullptr;
     EXPECT_EQ(look->minimumX, -40);
     EXPECT_EQ(look->maximumY, 30);
 
@@ -279,7 +276,8 @@ TEST_F(AimLookTest, TheLookIsHeldAtTheCurrentLevelsLimits) {
     EXPECT_EQ(look->inputY, 10);
 }
 
-TEST_F(AimLookTest, AtASlowTimeScaleTheLookStillFollowsAtRealTimeSpeed) {
+// Not in the fixture: each run makes an engine of its own, and only one engine exists at a time.
+TEST(AimLookClockTest, AtASlowTimeScaleTheLookStillFollowsAtRealTimeSpeed) {
     // The same 10 frames of real time at time scale 1 and at 0.08 leave the same angle to go.
     float remaining[2] = {};
     const float scales[2] = {1, 0.08f};

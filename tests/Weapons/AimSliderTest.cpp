@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "Gameplay/GamePlayManager.h"
-#include "Menus/SessionManager.h"
-#include "Platform/Canvas.h"
-#include "Platform/DriverHooks.h"
-#include "Platform/Engine.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/FirstPerson/IronSights.h"
 #include "Platform/FirstPerson/PlayerController.h"
-#include "Platform/GameObject.h"
-#include "Platform/Pointer.h"
-#include "Platform/RectTransform.h"
-#include "Platform/Screen.h"
+#include "Platform/Services/DriverHooks.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Pointer.h"
+#include "Platform/UI/RectTransform.h"
+#include "Support/TestLevelHost.h"
 #include "Weapons/InputControl.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/TouchScriptNavy.h"
@@ -293,11 +293,9 @@ TEST_F(AimZoomCompanionTest, WithoutAnOverlayTheWeaponCameraIsLeftAsItIs) {
 }
 
 TEST_F(AimZoomCompanionTest, TheJoystickShowsOnlyAtZeroZoomExceptInChapterOne) {
-    GameObject* hubObject = GameObject::Create("Hub");
-    hubObject->SetActive(false);
-    auto* hub = hubObject->AddComponent<GamePlayManager>();
+    auto* hub = GameObject::Create("Hub")->AddComponent<TestLevelHost>();
     hub->joystick = joystick;
-    GamePlayManager::instance = hub;
+    hub->Register();
 
     Slide(0.3f);
     EXPECT_FALSE(joystick->activeSelf());
@@ -307,7 +305,6 @@ TEST_F(AimZoomCompanionTest, TheJoystickShowsOnlyAtZeroZoomExceptInChapterOne) {
     SessionManager::currentChapterNumber = 1;
     Slide(0.3f);
     EXPECT_TRUE(joystick->activeSelf());
-    GamePlayManager::instance = nullptr;
 }
 
 } // namespace

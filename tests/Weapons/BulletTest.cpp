@@ -3,15 +3,15 @@
 // the target, the strike delivered once, and a bullet destroyed mid-flight striking only what it
 // touched; and the bullet-time template as the rifles carry it: its clip shows the trail and the
 // parts, dashes the bullet to the hit point, and the follow camera and the blood outlive the strike.
-#include "Platform/Camera.h"
-#include "Platform/CapsuleCollider.h"
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
-#include "Platform/SceneLoader.h"
-#include "Platform/SphereCollider.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/SceneLoader.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Physics/CapsuleCollider.h"
+#include "Platform/Physics/SphereCollider.h"
+#include "Platform/Render/Camera.h"
 #include "Targets/QorvanAnimalDamage.h"
 #include "Weapons/Bullet.h"
 

@@ -1,10 +1,10 @@
 // The death camera's shake and the time-scale reset: the shake lasts its duration on game time and
 // puts the camera back where it stood; a second enabling after it ran out does nothing.
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Log.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 #include "Weapons/Shake.h"
 #include "Weapons/TimeScaleHandler.h"
 

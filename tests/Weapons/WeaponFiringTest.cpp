@@ -3,8 +3,8 @@
 // firing, and what a shot costs and raises.
 #include "WeaponTestRig.h"
 
-#include "Platform/AudioClip.h"
-#include "Platform/Rigidbody.h"
+#include "Platform/Audio/AudioClip.h"
+#include "Platform/Physics/Rigidbody.h"
 #include "Weapons/DamageableProp.h"
 
 namespace {

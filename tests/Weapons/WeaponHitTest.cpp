@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "Menus/SoundManager.h"
-#include "Platform/AudioClip.h"
-#include "Platform/Rigidbody.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Audio/AudioClip.h"
+#include "Platform/Physics/Rigidbody.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/QorvanAnimalDamage.h"
 #include "Weapons/BodyPartDamage.h"

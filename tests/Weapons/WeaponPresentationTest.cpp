@@ -3,11 +3,11 @@
 // sprint pose, shading in shadow, the flashlight and ejected shells.
 #include "WeaponTestRig.h"
 
-#include "Platform/Animation.h"
-#include "Platform/AudioClip.h"
-#include "Platform/Light.h"
-#include "Platform/MeshRenderer.h"
-#include "Platform/ParticleSystem.h"
+#include "Platform/Animation/Animation.h"
+#include "Platform/Audio/AudioClip.h"
+#include "Platform/Render/Light.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/ParticleSystem.h"
 
 namespace {
 

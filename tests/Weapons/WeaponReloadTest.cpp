@@ -4,8 +4,8 @@
 // two seconds of a level.
 #include "WeaponTestRig.h"
 
-#include "Platform/Animation.h"
-#include "Platform/AudioClip.h"
+#include "Platform/Animation/Animation.h"
+#include "Platform/Audio/AudioClip.h"
 
 namespace {
 

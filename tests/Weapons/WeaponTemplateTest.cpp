@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/SceneLoader.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/Generated/GeneratedContent.h"
-#include "Platform/MeshFilter.h"
-#include "Platform/SceneLoader.h"
-#include "Platform/Transform.h"
+#include "Platform/Render/MeshFilter.h"
 #include "Weapons/WeaponBehavior.h"
 
 namespace {

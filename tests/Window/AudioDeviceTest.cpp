@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "Platform/Audio.h"
-#include "Platform/Engine.h"
+#include "Platform/Audio/Audio.h"
+#include "Platform/Core/Engine.h"
 #include "Platform/Window/SdlAudioDevice.h"
 
 namespace {

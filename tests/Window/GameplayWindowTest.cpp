@@ -1,12 +1,12 @@
 // A level in the real window, played with the mouse and the keyboard as the desktop delivers them:
 // a drag on the view turns it, the wheel moves the zoom slider, Space fires a bullet and R reloads.
-#include "Menus/SessionManager.h"
-#include "Platform/Button.h"
-#include "Platform/GameObject.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Generated/GeneratedContent.h"
-#include "Platform/Scene.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Time.h"
+#include "Platform/UI/Button.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/SmoothMouseLook.h"
 #include "Weapons/WeaponBehavior.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/Engine.h"
+#include "Platform/Core/Engine.h"
 #include "Platform/Window/FrameRenderer.h"
 #include "Platform/Window/Window.h"
 

@@ -1,6 +1,6 @@
 #include "App/Demo/DemoBlinker.h"
 
-#include "Platform/Log.h"
+#include "Platform/Core/Log.h"
 
 namespace App {
 

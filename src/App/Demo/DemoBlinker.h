@@ -1,6 +1,6 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/GameObject.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
 
 namespace App {
 

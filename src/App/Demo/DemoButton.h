@@ -1,8 +1,8 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Pointer.h"
-#include "Platform/SceneEvent.h"
-#include "Platform/ScreenElement.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/SceneEvent.h"
+#include "Platform/UI/Pointer.h"
+#include "Platform/UI/ScreenElement.h"
 
 namespace App {
 

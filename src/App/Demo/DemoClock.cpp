@@ -1,6 +1,6 @@
 #include "App/Demo/DemoClock.h"
 
-#include "Platform/WallClock.h"
+#include "Platform/Core/WallClock.h"
 
 namespace App {
 

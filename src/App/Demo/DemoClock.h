@@ -1,6 +1,6 @@
 #pragma once
 #include "App/Demo/DemoLabel.h"
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 namespace App {
 

@@ -1,8 +1,8 @@
 #include "App/Demo/DemoControls.h"
 
-#include "Platform/Log.h"
-#include "Platform/SceneManager.h"
-#include "Platform/Time.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Time.h"
 
 namespace App {
 

@@ -1,8 +1,8 @@
 #include "App/Demo/DemoCounter.h"
 
-#include "Platform/Engine.h"
-#include "Platform/GameObject.h"
-#include "Platform/Log.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 
 namespace App {
 

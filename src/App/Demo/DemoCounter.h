@@ -2,8 +2,8 @@
 #include <string>
 
 #include "App/Demo/DemoLabel.h"
-#include "Platform/Component.h"
-#include "Platform/Pointer.h"
+#include "Platform/Core/Component.h"
+#include "Platform/UI/Pointer.h"
 
 namespace App {
 

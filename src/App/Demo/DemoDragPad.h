@@ -1,7 +1,7 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Pointer.h"
-#include "Platform/ScreenElement.h"
+#include "Platform/Core/Component.h"
+#include "Platform/UI/Pointer.h"
+#include "Platform/UI/ScreenElement.h"
 
 namespace App {
 

@@ -1,6 +1,6 @@
 #include "App/Demo/DemoInput.h"
 
-#include "Platform/VirtualInput.h"
+#include "Platform/Core/VirtualInput.h"
 
 namespace App {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "Platform/Component.h"
+#include "Platform/Core/Component.h"
 
 namespace App {
 

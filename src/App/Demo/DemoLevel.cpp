@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Platform/DriverHooks.h"
-#include "Platform/Log.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Services/DriverHooks.h"
 
 namespace App {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/GameObject.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
 
 namespace App {
 

@@ -1,7 +1,7 @@
 #include "App/Demo/DemoLook.h"
 
-#include "Platform/DriverHooks.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Services/DriverHooks.h"
 
 namespace App {
 

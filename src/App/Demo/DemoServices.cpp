@@ -1,7 +1,7 @@
 #include "App/Demo/DemoServices.h"
 
-#include "Platform/DriverHooks.h"
-#include "Platform/Log.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Services/DriverHooks.h"
 
 namespace App {
 

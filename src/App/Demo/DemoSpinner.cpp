@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 
 namespace App {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/DriverHooks.h"
+#include "Platform/Services/DriverHooks.h"
 
 namespace App {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "App/Demo/DemoLabel.h"
-#include "Platform/Component.h"
-#include "Platform/GameObject.h"
-#include "Platform/Pointer.h"
-#include "Platform/ScreenElement.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/UI/Pointer.h"
+#include "Platform/UI/ScreenElement.h"
 
 namespace App {
 

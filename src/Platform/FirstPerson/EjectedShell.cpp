@@ -1,11 +1,11 @@
 #include "Platform/FirstPerson/EjectedShell.h"
 
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/FirstPerson/ObjectPool.h"
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
-#include "Platform/Rigidbody.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Platform/Physics/Rigidbody.h"
 
 namespace Platform {
 

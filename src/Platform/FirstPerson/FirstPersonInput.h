@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/Math.h"
+#include "Platform/Core/Math.h"
 
 namespace Platform {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Platform/Collider.h"
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
-#include "Platform/Physics.h"
-#include "Platform/Time.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Physics/Collider.h"
+#include "Platform/Physics/Physics.h"
 
 namespace Platform {
 
@@ -49,6 +49,14 @@ void ImpactEffects::Explosion(const Vector3& position) {
 int ImpactEffects::CountOf(ImpactKind kind) const {
     return static_cast<int>(
         std::count_if(effects.begin(), effects.end(), [kind](const ImpactRecord& r) { return r.kind == kind; }));
+}
+
+bool ImpactEffects::MarksShown() const { return isActiveAndEnabled(); }
+
+void ImpactEffects::CollectMarks(double now, std::vector<SurfaceMark>& marks) const {
+    for (const ImpactRecord& record : effects)
+        if (record.kind == ImpactKind::BulletMark && now - record.time <= bulletMarkLifetime)
+            marks.push_back({record.position, record.normal});
 }
 
 ImpactRecord& ImpactEffects::Show(ImpactKind kind, const Vector3& position, const Vector3& normal,

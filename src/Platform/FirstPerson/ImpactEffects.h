@@ -1,8 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/Math.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Render/SurfaceMarks.h"
 
 namespace Platform {
 
@@ -33,8 +34,8 @@ struct ImpactRecord {
 /// Shows the effects of shots and blasts. Each call is written down in `effects` (the newest last,
 /// at most maxRecords kept) for tests and the renderer, and, when the kind's template is set, a copy
 /// of the template is placed there (turned to face along the normal) and destroyed after the kind's
-/// lifetime in game seconds.
-class ImpactEffects final : public Component {
+/// lifetime in game seconds. The bullet marks are drawn on their surfaces for bulletMarkLifetime.
+class ImpactEffects final : public Component, public SurfaceMarks {
 public:
     Ref<GameObject> impactTemplate;
     /// Used for impacts on flesh; impactTemplate when empty.
@@ -64,6 +65,9 @@ public:
 
     /// How many effects of the kind are recorded.
     int CountOf(ImpactKind kind) const;
+
+    bool MarksShown() const override;
+    void CollectMarks(double now, std::vector<SurfaceMark>& marks) const override;
 
 private:
     ImpactRecord& Show(ImpactKind kind, const Vector3& position, const Vector3& normal, const GameObject* original,

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Camera.h"
+#include "Platform/Core/Time.h"
 #include "Platform/FirstPerson/FirstPersonWeapon.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/FirstPerson/RigSearch.h"
 #include "Platform/FirstPerson/WeaponList.h"
-#include "Platform/Time.h"
+#include "Platform/Render/Camera.h"
 
 namespace Platform {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Math.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
 
 namespace Platform {
 

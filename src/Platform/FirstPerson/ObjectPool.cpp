@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "Platform/GameObject.h"
-#include "Platform/Instantiator.h"
-#include "Platform/Log.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Transform.h"
 
 namespace Platform {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
 #include "Platform/FirstPerson/FirstPersonInput.h"
 #include "Platform/FirstPerson/ImpactEffects.h"
 #include "Platform/FirstPerson/IronSights.h"
 #include "Platform/FirstPerson/PlayerWalker.h"
 #include "Platform/FirstPerson/RigSearch.h"
 #include "Platform/FirstPerson/WeaponList.h"
-#include "Platform/GameObject.h"
-#include "Platform/Time.h"
 
 namespace Platform {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/Event.h"
-#include "Platform/SceneEvent.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Event.h"
+#include "Platform/Core/SceneEvent.h"
 
 namespace Platform {
 

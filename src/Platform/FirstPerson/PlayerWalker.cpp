@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Camera.h"
-#include "Platform/CapsuleCollider.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/FirstPerson/FirstPersonInput.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/FirstPerson/RigSearch.h"
-#include "Platform/GameObject.h"
-#include "Platform/Time.h"
-#include "Platform/Transform.h"
+#include "Platform/Physics/CapsuleCollider.h"
+#include "Platform/Render/Camera.h"
 
 namespace Platform {
 

@@ -2,9 +2,9 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/Math.h"
-#include "Platform/Physics.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Physics/Physics.h"
 
 namespace Platform {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "Platform/Component.h"
-#include "Platform/GameObject.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Transform.h"
 
 namespace Platform {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 #include "Platform/FirstPerson/FirstPersonWeapon.h"
-#include "Platform/GameObject.h"
-#include "Platform/Log.h"
 
 namespace Platform {
 

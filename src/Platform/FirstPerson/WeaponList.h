@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "Platform/Component.h"
-#include "Platform/Math.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/Math.h"
 
 namespace Platform {
 

@@ -7,9 +7,10 @@
 #include <map>
 #include <optional>
 
-#include "Platform/Audio.h"
-#include "Platform/AudioClip.h"
-#include "Platform/Engine.h"
+#include "Platform/Audio/Audio.h"
+#include "Platform/Audio/AudioClip.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Generated/FigureBuilder.h"
 #include "Platform/Generated/ModelSpec.h"
 #include "Platform/Generated/ModelTemplate.h"
@@ -23,9 +24,8 @@
 #include "Platform/Generated/SceneryBuilder.h"
 #include "Platform/Generated/SoundSynth.h"
 #include "Platform/Generated/TerrainField.h"
-#include "Platform/Log.h"
-#include "Platform/MeshLibrary.h"
-#include "Platform/TextureLibrary.h"
+#include "Platform/Render/MeshLibrary.h"
+#include "Platform/Render/TextureLibrary.h"
 
 namespace Platform {
 namespace {

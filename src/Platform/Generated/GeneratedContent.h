@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/EngineSystem.h"
+#include "Platform/Core/EngineSystem.h"
 
 namespace Platform {
 

@@ -1,11 +1,11 @@
 #include "Platform/Generated/GeneratedTerrain.h"
 
-#include "Platform/GameObject.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Generated/GeneratedContent.h"
 #include "Platform/Generated/TerrainField.h"
-#include "Platform/Log.h"
-#include "Platform/MeshFilter.h"
-#include "Platform/TerrainCollider.h"
+#include "Platform/Physics/TerrainCollider.h"
+#include "Platform/Render/MeshFilter.h"
 
 namespace Platform {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "Platform/Math.h"
-#include "Platform/Mesh.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Render/Mesh.h"
 
 namespace Platform {
 

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/Math.h"
-#include "Platform/Mesh.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Render/Mesh.h"
 
 namespace Platform {
 

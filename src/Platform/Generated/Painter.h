@@ -2,8 +2,8 @@
 #include <functional>
 #include <vector>
 
-#include "Platform/Math.h"
-#include "Platform/Texture.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Render/Texture.h"
 
 namespace Platform {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Mesh.h"
-#include "Platform/Texture.h"
 #include "Platform/Generated/RecipeNode.h"
+#include "Platform/Render/Mesh.h"
+#include "Platform/Render/Texture.h"
 
 namespace Platform {
 

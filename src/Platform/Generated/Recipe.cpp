@@ -1,7 +1,7 @@
 #include "Platform/Generated/Recipe.h"
 
-#include "Platform/AssetPaths.h"
-#include "Platform/JsonText.h"
+#include "Platform/Core/AssetPaths.h"
+#include "Platform/Core/JsonText.h"
 
 namespace Platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/Math.h"
+#include "Platform/Core/Math.h"
 
 namespace Platform {
 

@@ -6,7 +6,7 @@
 #include "Platform/Generated/MeshBuilder.h"
 #include "Platform/Generated/Noise.h"
 #include "Platform/Generated/RecipeRandom.h"
-#include "Platform/TerrainCollider.h"
+#include "Platform/Physics/TerrainCollider.h"
 
 namespace Platform {
 namespace {

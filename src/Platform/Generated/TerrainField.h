@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Math.h"
-#include "Platform/Mesh.h"
+#include "Platform/Core/Math.h"
 #include "Platform/Generated/RecipeNode.h"
+#include "Platform/Render/Mesh.h"
 
 namespace Platform {
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "Platform/Log.h"
-#include "Platform/Screen.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/Window/detail/FrameDrawing.h"
 
 namespace Platform {
@@ -16,7 +16,10 @@ namespace Platform {
 FrameRenderer::FrameRenderer() : drawing_(std::make_unique<detail::FrameDrawing>()) {}
 
 FrameRenderer::~FrameRenderer() {
-    if (current_ == this) current_ = nullptr;
+    if (current_ == this) {
+        current_ = nullptr;
+        Screen::SetDrawn(false);
+    }
 }
 
 std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::string& error) {
@@ -28,6 +31,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::string& error) {
     renderer->SetShadowsAllowed(ShadowsWanted(name ? name : "", choice ? choice : "", note));
     if (!note.empty()) Log::Write("RENDER: " + note);
     current_ = renderer.get();
+    Screen::SetDrawn(true);
     return renderer;
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/EngineSystem.h"
+#include "Platform/Core/EngineSystem.h"
 #include "Platform/Window/RenderStats.h"
 
 namespace Platform {

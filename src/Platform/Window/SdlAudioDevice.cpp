@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Platform/AudioMixer.h"
+#include "Platform/Audio/AudioMixer.h"
 
 namespace Platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/AudioDevice.h"
+#include "Platform/Audio/AudioDevice.h"
 
 namespace Platform {
 

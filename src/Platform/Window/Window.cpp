@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "Platform/Screen.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/Window/FrameRenderer.h"
 #include "Platform/Window/detail/WindowInput.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/EngineSystem.h"
+#include "Platform/Core/EngineSystem.h"
 
 namespace Platform {
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/FirstPerson/ImpactEffects.h"
-#include "Platform/LineRenderer.h"
-#include "Platform/ParticleSystem.h"
-#include "Platform/Time.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Render/LineRenderer.h"
+#include "Platform/Render/ParticleSystem.h"
 #include "Platform/Window/detail/SceneContents.h"
 
 namespace Platform::detail {
@@ -134,22 +133,19 @@ void EffectsPass::AddQuad(const Vector3 corners[4], const Color& color, bool rou
 }
 
 void EffectsPass::AddMarks(const SceneContents& contents, const CameraView& view) {
-    const double now = Time::time();
     const Color markColor{0.05f, 0.045f, 0.04f, 0.9f};
-    for (const ImpactEffects* effects : contents.impacts)
-        for (const ImpactRecord& record : effects->effects) {
-            if (record.kind != ImpactKind::BulletMark || now - record.time > effects->bulletMarkLifetime) continue;
-            if (!view.SeesSphere(record.position, markSize)) continue;
-            const Vector3 normal = Normalized(record.normal);
-            const Vector3 helper = std::abs(normal.y) < 0.9f ? Vector3{0, 1, 0} : Vector3{1, 0, 0};
-            const Vector3 side = Normalized(glm::cross(helper, normal)) * (markSize * 0.5f);
-            const Vector3 other = glm::cross(normal, side);
-            // Lifted off the surface a little so the depth test keeps it in front.
-            const Vector3 centre = record.position + normal * 0.004f;
-            const Vector3 corners[4] = {centre - side - other, centre + side - other, centre + side + other,
-                                        centre - side + other};
-            AddQuad(corners, markColor, true);
-        }
+    for (const SurfaceMark& mark : contents.marks) {
+        if (!view.SeesSphere(mark.position, markSize)) continue;
+        const Vector3 normal = Normalized(mark.normal);
+        const Vector3 helper = std::abs(normal.y) < 0.9f ? Vector3{0, 1, 0} : Vector3{1, 0, 0};
+        const Vector3 side = Normalized(glm::cross(helper, normal)) * (markSize * 0.5f);
+        const Vector3 other = glm::cross(normal, side);
+        // Lifted off the surface a little so the depth test keeps it in front.
+        const Vector3 centre = mark.position + normal * 0.004f;
+        const Vector3 corners[4] = {centre - side - other, centre + side - other, centre + side + other,
+                                    centre - side + other};
+        AddQuad(corners, markColor, true);
+    }
 }
 
 void EffectsPass::AddLines(const SceneContents& contents, const CameraView& view) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Math.h"
+#include "Platform/Core/Math.h"
 #include "Platform/Window/detail/GlProgram.h"
 #include "Platform/Window/detail/GpuResources.h"
 #include "Platform/Window/detail/RenderTypes.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "Platform/Camera.h"
-#include "Platform/Light.h"
-#include "Platform/RenderSettings.h"
-#include "Platform/Screen.h"
-#include "Platform/SkyMaterial.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Render/Light.h"
+#include "Platform/Render/RenderSettings.h"
+#include "Platform/Render/SkyMaterial.h"
 
 namespace Platform::detail {
 namespace {

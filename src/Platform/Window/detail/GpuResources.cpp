@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "Platform/Log.h"
-#include "Platform/Mesh.h"
-#include "Platform/MeshLibrary.h"
-#include "Platform/Texture.h"
-#include "Platform/TextureLibrary.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Render/Mesh.h"
+#include "Platform/Render/MeshLibrary.h"
+#include "Platform/Render/Texture.h"
+#include "Platform/Render/TextureLibrary.h"
 
 namespace Platform::detail {
 namespace {

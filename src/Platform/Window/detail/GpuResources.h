@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "Platform/Math.h"
+#include "Platform/Core/Math.h"
 
 namespace Platform {
 struct Mesh;

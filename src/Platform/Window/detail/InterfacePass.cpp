@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Canvas.h"
-#include "Platform/CanvasGroup.h"
-#include "Platform/Selectable.h"
-#include "Platform/Time.h"
-#include "Platform/GameObject.h"
-#include "Platform/Image.h"
-#include "Platform/RectTransform.h"
-#include "Platform/Screen.h"
-#include "Platform/ScrollRect.h"
-#include "Platform/Text.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/CanvasGroup.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/RectTransform.h"
+#include "Platform/UI/ScrollRect.h"
+#include "Platform/UI/Selectable.h"
+#include "Platform/UI/Text.h"
 #include "Platform/Window/detail/SceneContents.h"
 
 namespace Platform::detail {

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Platform/Math.h"
-#include "Platform/ScreenElement.h"
+#include "Platform/Core/Math.h"
+#include "Platform/UI/ScreenElement.h"
 #include "Platform/Window/detail/GlProgram.h"
 #include "Platform/Window/detail/GpuResources.h"
 #include "Platform/Window/detail/RenderTypes.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "Platform/GameObject.h"
-#include "Platform/Renderer.h"
-#include "Platform/TerrainSettings.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Render/Renderer.h"
+#include "Platform/Render/TerrainSettings.h"
 #include "Platform/Window/detail/SceneContents.h"
 #include "Platform/Window/detail/ShadowPass.h"
 

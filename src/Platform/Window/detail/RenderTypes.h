@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Platform/Math.h"
+#include "Platform/Core/Math.h"
 
 namespace Platform::detail {
 

@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "Platform/Camera.h"
-#include "Platform/Canvas.h"
-#include "Platform/FirstPerson/ImpactEffects.h"
-#include "Platform/GameObject.h"
-#include "Platform/Light.h"
-#include "Platform/LineRenderer.h"
-#include "Platform/MeshFilter.h"
-#include "Platform/MeshRenderer.h"
-#include "Platform/ParticleSystem.h"
-#include "Platform/Scene.h"
-#include "Platform/SceneManager.h"
-#include "Platform/SkinnedMeshRenderer.h"
-#include "Platform/TerrainCollider.h"
-#include "Platform/TerrainSettings.h"
-#include "Platform/Transform.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Physics/TerrainCollider.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Render/Light.h"
+#include "Platform/Render/LineRenderer.h"
+#include "Platform/Render/MeshFilter.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/ParticleSystem.h"
+#include "Platform/Render/SkinnedMeshRenderer.h"
+#include "Platform/Render/TerrainSettings.h"
+#include "Platform/UI/Canvas.h"
 
 namespace Platform::detail {
 namespace {
@@ -33,13 +33,16 @@ void SceneContents::Collect() {
     meshes.clear();
     lines.clear();
     particles.clear();
-    impacts.clear();
+    marks.clear();
     terrains.clear();
     lights.clear();
     canvases.clear();
     if (Scene* active = SceneManager::ActiveScene())
         for (GameObject* root : active->roots()) Visit(*root, false, nullptr);
     for (GameObject* root : SceneManager::PersistentScene().roots()) Visit(*root, false, nullptr);
+    const double now = Time::time();
+    for (const SurfaceMarks* source : SurfaceMarks::All())
+        if (source->MarksShown()) source->CollectMarks(now, marks);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->EffectiveSortingOrder() < b->EffectiveSortingOrder();
@@ -68,8 +71,6 @@ void SceneContents::Visit(GameObject& object, bool underCanvas, const TerrainSet
             lines.push_back(static_cast<LineRenderer*>(&component));
         } else if (Is<ParticleSystem>(component)) {
             particles.push_back(static_cast<ParticleSystem*>(&component));
-        } else if (Is<ImpactEffects>(component)) {
-            impacts.push_back(static_cast<ImpactEffects*>(&component));
         } else if (Is<Light>(component)) {
             lights.push_back(static_cast<Light*>(&component));
         } else if (Is<TerrainSettings>(component)) {

@@ -2,11 +2,12 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Render/SurfaceMarks.h"
+
 namespace Platform {
 class Camera;
 class Canvas;
 class GameObject;
-class ImpactEffects;
 class Light;
 class LineRenderer;
 class ParticleSystem;
@@ -47,7 +48,8 @@ public:
     std::vector<MeshItem> meshes;
     std::vector<LineRenderer*> lines;
     std::vector<ParticleSystem*> particles;
-    std::vector<ImpactEffects*> impacts;
+    /// Marks on surfaces (bullet holes) showing now.
+    std::vector<SurfaceMark> marks;
     std::vector<TerrainItem> terrains;
     std::vector<Light*> lights;
     /// Canvases that start a drawing order of their own (roots, and nested ones that override the

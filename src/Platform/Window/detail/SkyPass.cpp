@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Platform/RenderSettings.h"
-#include "Platform/SkyMaterial.h"
+#include "Platform/Render/RenderSettings.h"
+#include "Platform/Render/SkyMaterial.h"
 
 namespace Platform::detail {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Platform/GameObject.h"
-#include "Platform/TerrainCollider.h"
-#include "Platform/TerrainSettings.h"
-#include "Platform/Texture.h"
-#include "Platform/TextureLibrary.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Physics/TerrainCollider.h"
+#include "Platform/Render/TerrainSettings.h"
+#include "Platform/Render/Texture.h"
+#include "Platform/Render/TextureLibrary.h"
 #include "Platform/Window/detail/GpuResources.h"
 #include "Platform/Window/detail/SceneContents.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "Platform/Math.h"
-#include "Platform/Mesh.h"
+#include "Platform/Core/Math.h"
+#include "Platform/Render/Mesh.h"
 
 namespace Platform::detail {
 

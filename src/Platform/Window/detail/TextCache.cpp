@@ -8,9 +8,9 @@
 #include <vector>
 #include <filesystem>
 
-#include "Platform/AssetPaths.h"
-#include "Platform/Engine.h"
-#include "Platform/Log.h"
+#include "Platform/Core/AssetPaths.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
 
 namespace Platform::detail {
 namespace {

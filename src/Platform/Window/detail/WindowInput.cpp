@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "Platform/DriverHooks.h"
-#include "Platform/GameObject.h"
-#include "Platform/InterfaceInput.h"
-#include "Platform/Pointer.h"
-#include "Platform/Screen.h"
-#include "Platform/ScreenElement.h"
-#include "Platform/TouchControls.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/Input/TouchControls.h"
+#include "Platform/Services/DriverHooks.h"
+#include "Platform/UI/InterfaceInput.h"
+#include "Platform/UI/Pointer.h"
+#include "Platform/UI/ScreenElement.h"
 
 namespace Platform::detail {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "Platform/Math.h"
+#include "Platform/Core/Math.h"
 
 namespace Platform::detail {
 

@@ -1,7 +1,0 @@
-#include "Gameplay/LevelInfo.h"
-
-SNIPER_COMPONENT(LevelInfo);
-
-void LevelInfo::Bind(Platform::Binder& binder) {
-    binder("levelData", levelData)("type", type)("LevelNumber", LevelNumber);
-}

@@ -1,0 +1,7 @@
+#include "Gameplay/Levels/LevelInfo.h"
+
+SNIPER_COMPONENT(LevelInfo);
+
+void LevelInfo::Bind(Platform::Binder& binder) {
+    binder("levelData", levelData)("type", type)("LevelNumber", LevelNumber);
+}

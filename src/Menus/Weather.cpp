@@ -1,7 +1,0 @@
-#include "Menus/Weather.h"
-
-void Weather::Bind(Platform::FieldVisitor& visitor) {
-    Platform::Binder binder(visitor);
-    binder("weatherType", weatherType)("skybox", skybox)("useFog", useFog)("fogColor", fogColor)
-        ("fogDensity", fogDensity)("rainScript", rainScript)("weatherEssentials", weatherEssentials);
-}

@@ -1,9 +1,0 @@
-#include "Platform/MeshFilter.h"
-
-namespace Platform {
-
-SNIPER_COMPONENT(MeshFilter);
-
-void MeshFilter::Bind(Binder& binder) { binder("mesh", mesh); }
-
-} // namespace Platform

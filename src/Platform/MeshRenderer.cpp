@@ -1,7 +1,0 @@
-#include "Platform/MeshRenderer.h"
-
-namespace Platform {
-
-SNIPER_COMPONENT(MeshRenderer);
-
-} // namespace Platform

@@ -1,9 +1,0 @@
-#pragma once
-#include "Platform/Renderer.h"
-
-namespace Platform {
-
-/// Draws the mesh of its object's MeshFilter with its material.
-class MeshRenderer final : public Renderer {};
-
-} // namespace Platform

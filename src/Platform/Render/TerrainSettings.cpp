@@ -1,0 +1,14 @@
+#include "Platform/Render/TerrainSettings.h"
+
+namespace Platform {
+
+SNIPER_COMPONENT_NAMED(TerrainSettings, "Terrain");
+
+void TerrainSettings::Bind(Binder& binder) {
+    binder("size", size)("heightmap", heightmap)("texture", texture)("detailObjectDistance", detailObjectDistance)(
+        "detailObjectDensity", detailObjectDensity)("treeDistance", treeDistance)(
+        "treeBillboardDistance", treeBillboardDistance)("basemapDistance", basemapDistance)(
+        "heightmapPixelError", heightmapPixelError)("drawTreesAndFoliage", drawTreesAndFoliage);
+}
+
+} // namespace Platform

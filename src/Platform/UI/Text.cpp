@@ -1,0 +1,13 @@
+#include "Platform/UI/Text.h"
+
+namespace Platform {
+
+SNIPER_COMPONENT(Text);
+
+void Text::Bind(Binder& binder) {
+    binder("text", text)("font", font)("fontSize", fontSize)("fontStyle", fontStyle)("alignment", alignment)(
+        "lineSpacing", lineSpacing);
+    Graphic::Bind(binder);
+}
+
+} // namespace Platform
