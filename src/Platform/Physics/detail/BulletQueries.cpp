@@ -7,6 +7,7 @@
 #include "Platform/Physics/Physics.h"
 #include "Platform/Physics/detail/BulletMath.h"
 #include "Platform/Physics/detail/BulletWorld.h"
+#include "Platform/Physics/detail/HeightFieldRay.h"
 
 namespace Platform::detail {
 namespace {
@@ -110,9 +111,30 @@ bool ClipToBox(const btVector3& from, const btVector3& to, const btVector3& lo, 
     return true;
 }
 
+/// The engine's own walk of the tile's height field (HeightFieldRay), in the tile's frame.
+void WalkTerrain(const btCollisionObject& tile, const HeightFieldRay& walk, const btVector3& from, const btVector3& to,
+                 ClosestRay& closest) {
+    const btTransform& pose = tile.getWorldTransform();
+    const btTransform inverse = pose.inverse();
+    HeightFieldHit found;
+    if (!walk.Cast(inverse * from, inverse * to, closest.m_closestHitFraction, found)) return;
+    btCollisionWorld::LocalShapeInfo shapeInfo{found.part, found.triangle};
+    btCollisionWorld::LocalRayResult result(&tile, &shapeInfo, pose.getBasis() * found.normal, found.fraction);
+    closest.addSingleResult(result, true);
+}
+
+const HeightFieldRay* OwnWalkOf(const btCollisionObject& tile) {
+    const BulletEntry* entry = BulletWorld::EntryOf(&tile);
+    if (!entry || entry->kind != BulletEntry::Kind::Collider) return nullptr;
+    return static_cast<const BulletCollider*>(entry)->shape.TileWalk(tile.getCollisionShape()->getUserIndex());
+}
+
 /// Bullet walks a height field cell by cell along the whole ray; walking a tile in stretches,
-/// nearest first, lets a ray that meets the ground stop there.
-void MarchTerrain(const btCollisionObject& tile, const btVector3& from, const btVector3& to, ClosestRay& closest) {
+/// nearest first, lets a ray that meets the ground stop there. Unless the library's walk is asked
+/// for, the engine's own walk takes the tile.
+void MarchTerrain(const btCollisionObject& tile, const btVector3& from, const btVector3& to, ClosestRay& closest,
+                  bool libraryWalk) {
+    if (const HeightFieldRay* walk = libraryWalk ? nullptr : OwnWalkOf(tile)) return WalkTerrain(tile, *walk, from, to, closest);
     const btCollisionShape& shape = *tile.getCollisionShape();
     btVector3 lo, hi;
     shape.getAabb(tile.getWorldTransform(), lo, hi);
@@ -135,8 +157,8 @@ void MarchTerrain(const btCollisionObject& tile, const btVector3& from, const bt
 /// so a long ray would cost as much as all the scenery along it.)
 class NearestFirstWalk {
 public:
-    NearestFirstWalk(const btVector3& from, const btVector3& to, ClosestRay& closest)
-        : from_(from), to_(to), closest_(closest), length_((to - from).length()) {
+    NearestFirstWalk(const btVector3& from, const btVector3& to, ClosestRay& closest, bool libraryTerrainWalk)
+        : from_(from), to_(to), closest_(closest), length_((to - from).length()), libraryTerrainWalk_(libraryTerrainWalk) {
         const btVector3 direction = (to - from) / length_;
         for (int axis = 0; axis < 3; ++axis) {
             inverse_[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
@@ -145,7 +167,7 @@ public:
     }
 
     void Run(const btDbvtBroadphase& broadphase) {
-        std::vector<Pending>& stack = Stack();
+        PendingStack stack;
         for (const btDbvt* tree : {&broadphase.m_sets[0], &broadphase.m_sets[1]}) {
             btScalar enter = 0;
             if (tree->m_root && Enters(tree->m_root, enter)) stack.push_back({tree->m_root, enter});
@@ -177,11 +199,27 @@ private:
         const btDbvtNode* node;
         btScalar enter;  // metres along the ray where its box begins
     };
-    static std::vector<Pending>& Stack() {
-        static std::vector<Pending> stack;
-        stack.clear();
-        return stack;
-    }
+    /// The nodes still to walk: in a fixed array on the call's own stack (the trees are balanced, so
+    /// a few dozen entries are plenty), spilling into the heap only for a tree deeper than that.
+    class PendingStack {
+    public:
+        bool empty() const { return size_ == 0 && spill_.empty(); }
+        void push_back(const Pending& pending) {
+            if (size_ < capacity) local_[size_++] = pending;
+            else spill_.push_back(pending);
+        }
+        Pending back() const { return spill_.empty() ? local_[size_ - 1] : spill_.back(); }
+        void pop_back() {
+            if (spill_.empty()) --size_;
+            else spill_.pop_back();
+        }
+
+    private:
+        static constexpr int capacity = 128;
+        Pending local_[capacity];
+        int size_ = 0;
+        std::vector<Pending> spill_;
+    };
     btScalar Reach() const { return closest_.m_closestHitFraction * length_; }
     bool Enters(const btDbvtNode* node, btScalar& enter) const {
         const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
@@ -191,7 +229,7 @@ private:
         auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
         if (!closest_.needsCollision(&proxy)) return;
         if (object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
-            MarchTerrain(*object, from_, to_, closest_);
+            MarchTerrain(*object, from_, to_, closest_, libraryTerrainWalk_);
             return;
         }
         const btCollisionObjectWrapper wrapper(nullptr, object->getCollisionShape(), object, object->getWorldTransform(), -1, -1);
@@ -201,6 +239,7 @@ private:
     btVector3 from_, to_;
     ClosestRay& closest_;
     btScalar length_;
+    bool libraryTerrainWalk_;
     btVector3 inverse_;
     unsigned signs_[3];
 };
@@ -301,7 +340,7 @@ bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float
     const float reach = Reach(maxDistance);
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + Normalized(direction) * reach);
     ClosestRay closest(filter);
-    NearestFirstWalk(from, to, closest).Run(*broadphase_);
+    NearestFirstWalk(from, to, closest, libraryTerrainRays).Run(*broadphase_);
     if (!closest.collider_) return false;
     if (hit) {
         const btScalar fraction = closest.m_closestHitFraction;
@@ -397,7 +436,7 @@ bool BulletWorld::RaycastOne(const BulletCollider& record, const Vector3& origin
     } else {
         for (const auto& object : record.objects) {
             if (object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
-                MarchTerrain(*object, from, to, closest);
+                MarchTerrain(*object, from, to, closest, libraryTerrainRays);
                 continue;
             }
             const btCollisionObjectWrapper wrapper(nullptr, object->getCollisionShape(), object.get(),

@@ -20,6 +20,7 @@ void BulletShape::Reset(Kind kind, btCollisionShape* shape, const Vector3& cente
     shape_.reset(shape);
     tiles_.clear();
     tileHeights_.clear();
+    tileWalks_.clear();
     parts_.clear();
     if (shape_) parts_.push_back({shape_.get(), btTransform::getIdentity()});
     kind_ = shape ? kind : Kind::None;
@@ -126,6 +127,8 @@ void BulletShape::MakeTiles(int resolution, const Vector3& cell) {
             auto field = std::make_unique<btHeightfieldTerrainShape>(width, length, tile.data(), *lo, *hi, 1, false);
             field->setLocalScaling(ToBullet(cell));
             field->buildAccelerator(2);
+            field->setUserIndex(static_cast<int>(tileWalks_.size()));
+            tileWalks_.emplace_back(tile.data(), width, length, *lo, *hi, ToBullet(cell));
             // Bullet centres a height field on its box; the tile's grid starts at its first sample.
             const Vector3 middle((x0 + (width - 1) * 0.5f) * cell.x, (*lo + *hi) * 0.5f * cell.y,
                                  (z0 + (length - 1) * 0.5f) * cell.z);

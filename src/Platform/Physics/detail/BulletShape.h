@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Core/Math.h"
+#include "Platform/Physics/detail/HeightFieldRay.h"
 
 class btHeightfieldTerrainShape;
 
@@ -61,6 +62,10 @@ public:
     /// The point of the shape nearest to p, both in the shape's frame; nothing when not exact.
     std::optional<btVector3> ClosestPoint(const btVector3& p) const;
     void SetOwner(void* collider);
+    /// The ray walk of the terrain tile whose Bullet shape carries index as its user index.
+    const HeightFieldRay* TileWalk(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < tileWalks_.size() ? &tileWalks_[index] : nullptr;
+    }
 
 private:
     void Reset(Kind kind, btCollisionShape* shape, const Vector3& center);
@@ -84,6 +89,7 @@ private:
     std::vector<float> heights_;
     std::vector<std::vector<float>> tileHeights_;
     std::vector<std::unique_ptr<btHeightfieldTerrainShape>> tiles_;
+    std::vector<HeightFieldRay> tileWalks_;
 };
 
 } // namespace Platform::detail
