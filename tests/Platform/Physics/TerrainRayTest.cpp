@@ -3,6 +3,7 @@
 // that is bumpy, not square, not a whole number of tiles, moved, scaled and partly steep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -72,8 +73,11 @@ protected:
             if (!own.hit) continue;
             ++hits;
             ASSERT_EQ(own.where.collider.Get(), library.where.collider.Get()) << ray;
-            EXPECT_NEAR(own.where.distance, library.where.distance, 1e-3f + 1e-5f * library.where.distance) << ray;
-            EXPECT_LT(glm::length(own.where.point - library.where.point), 2e-3f + 2e-5f * library.where.distance) << ray;
+            // Rounding apart (a millimetre or so off the surface), which a grazing ray stretches along itself.
+            const float grazing = std::max(std::abs(glm::dot(direction, library.where.normal)), 0.02f);
+            const float tolerance = (1e-3f + 1e-5f * library.where.distance) / grazing;
+            EXPECT_NEAR(own.where.distance, library.where.distance, tolerance) << ray;
+            EXPECT_LT(glm::length(own.where.point - library.where.point), tolerance) << ray;
             // Exactly on a shared edge either triangle's normal is right; elsewhere they agree.
             EXPECT_GT(glm::dot(own.where.normal, library.where.normal), 0.9f) << ray;
         }

@@ -111,30 +111,35 @@ bool ClipToBox(const btVector3& from, const btVector3& to, const btVector3& lo, 
     return true;
 }
 
-/// The engine's own walk of the tile's height field (HeightFieldRay), in the tile's frame.
-void WalkTerrain(const btCollisionObject& tile, const HeightFieldRay& walk, const btVector3& from, const btVector3& to,
-                 ClosestRay& closest) {
-    const btTransform& pose = tile.getWorldTransform();
-    const btTransform inverse = pose.inverse();
+/// A terrain's own ray walk (HeightFieldRay) over its whole field, in the terrain's frame; the hit is
+/// reported as the tile holding it, with the tile's triangle numbering, as the library would.
+void WalkTerrain(const BulletCollider& terrain, const btVector3& from, const btVector3& to, ClosestRay& closest) {
+    const HeightFieldRay* walk = terrain.shape.terrainWalk();
+    if (!walk || terrain.objects.empty()) return;
+    const btTransform inverse = terrain.pose.inverse();
     HeightFieldHit found;
-    if (!walk.Cast(inverse * from, inverse * to, closest.m_closestHitFraction, found)) return;
-    btCollisionWorld::LocalShapeInfo shapeInfo{found.part, found.triangle};
-    btCollisionWorld::LocalRayResult result(&tile, &shapeInfo, pose.getBasis() * found.normal, found.fraction);
+    if (!walk->Cast(inverse * from, inverse * to, closest.m_closestHitFraction, found)) return;
+    const std::size_t tile = terrain.shape.TileOf(found.cellX, found.cellZ);
+    if (tile >= terrain.objects.size()) return;
+    constexpr int side = BulletShape::cellsPerTile;
+    btCollisionWorld::LocalShapeInfo shapeInfo{2 * (found.cellX % side) + (found.secondTriangle ? 1 : 0),
+                                               found.cellZ % side};
+    btCollisionWorld::LocalRayResult result(terrain.objects[tile].get(), &shapeInfo,
+                                            terrain.pose.getBasis() * found.normal, found.fraction);
     closest.addSingleResult(result, true);
 }
 
-const HeightFieldRay* OwnWalkOf(const btCollisionObject& tile) {
-    const BulletEntry* entry = BulletWorld::EntryOf(&tile);
-    if (!entry || entry->kind != BulletEntry::Kind::Collider) return nullptr;
-    return static_cast<const BulletCollider*>(entry)->shape.TileWalk(tile.getCollisionShape()->getUserIndex());
+/// Whether the tree walk leaves the object to the terrains' own walk (done before it).
+bool WalkedAsTerrain(const btCollisionObject& object) {
+    const BulletEntry* entry = BulletWorld::EntryOf(&object);
+    return entry && entry->kind == BulletEntry::Kind::Collider &&
+           static_cast<const BulletCollider*>(entry)->shape.terrainWalk() != nullptr;
 }
 
 /// Bullet walks a height field cell by cell along the whole ray; walking a tile in stretches,
-/// nearest first, lets a ray that meets the ground stop there. Unless the library's walk is asked
-/// for, the engine's own walk takes the tile.
-void MarchTerrain(const btCollisionObject& tile, const btVector3& from, const btVector3& to, ClosestRay& closest,
-                  bool libraryWalk) {
-    if (const HeightFieldRay* walk = libraryWalk ? nullptr : OwnWalkOf(tile)) return WalkTerrain(tile, *walk, from, to, closest);
+/// nearest first, lets a ray that meets the ground stop there. (The library's walk, used when it is
+/// asked for in place of the terrains' own walk.)
+void MarchTerrain(const btCollisionObject& tile, const btVector3& from, const btVector3& to, ClosestRay& closest) {
     const btCollisionShape& shape = *tile.getCollisionShape();
     btVector3 lo, hi;
     shape.getAabb(tile.getWorldTransform(), lo, hi);
@@ -229,7 +234,8 @@ private:
         auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
         if (!closest_.needsCollision(&proxy)) return;
         if (object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
-            MarchTerrain(*object, from_, to_, closest_, libraryTerrainWalk_);
+            if (libraryTerrainWalk_) MarchTerrain(*object, from_, to_, closest_);
+            else if (!WalkedAsTerrain(*object)) MarchTerrain(*object, from_, to_, closest_);
             return;
         }
         const btCollisionObjectWrapper wrapper(nullptr, object->getCollisionShape(), object, object->getWorldTransform(), -1, -1);
@@ -340,6 +346,12 @@ bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float
     const float reach = Reach(maxDistance);
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + Normalized(direction) * reach);
     ClosestRay closest(filter);
+    // The ground first: its hit shortens the ray before the walk through the scenery's boxes.
+    if (!libraryTerrainRays)
+        for (const BulletCollider* terrain : terrains_)
+            if (btBroadphaseProxy* proxy = terrain->objects.empty() ? nullptr : terrain->objects.front()->getBroadphaseHandle();
+                proxy && closest.needsCollision(proxy))
+                WalkTerrain(*terrain, from, to, closest);
     NearestFirstWalk(from, to, closest, libraryTerrainRays).Run(*broadphase_);
     if (!closest.collider_) return false;
     if (hit) {
@@ -434,9 +446,10 @@ bool BulletWorld::RaycastOne(const BulletCollider& record, const Vector3& origin
         const btCollisionObjectWrapper wrapper(nullptr, record.shape.shape(), record.body->rb.get(), pose, -1, -1);
         btCollisionWorld::rayTestSingleInternal(At(from), At(to), &wrapper, closest);
     } else {
+        if (record.shape.terrainWalk() && !libraryTerrainRays) WalkTerrain(record, from, to, closest);
         for (const auto& object : record.objects) {
             if (object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
-                MarchTerrain(*object, from, to, closest, libraryTerrainRays);
+                if (libraryTerrainRays || !record.shape.terrainWalk()) MarchTerrain(*object, from, to, closest);
                 continue;
             }
             const btCollisionObjectWrapper wrapper(nullptr, object->getCollisionShape(), object.get(),

@@ -20,7 +20,8 @@ void BulletShape::Reset(Kind kind, btCollisionShape* shape, const Vector3& cente
     shape_.reset(shape);
     tiles_.clear();
     tileHeights_.clear();
-    tileWalks_.clear();
+    terrainWalk_.reset();
+    tilesX_ = 0;
     parts_.clear();
     if (shape_) parts_.push_back({shape_.get(), btTransform::getIdentity()});
     kind_ = shape ? kind : Kind::None;
@@ -113,9 +114,14 @@ void BulletShape::MakeTerrain(std::span<const float> heights, int resolution, co
     SetOwner(owner_);
 }
 
+std::size_t BulletShape::TileOf(int cellX, int cellZ) const {
+    return static_cast<std::size_t>(cellZ / cellsPerTile) * tilesX_ + cellX / cellsPerTile;
+}
+
 void BulletShape::MakeTiles(int resolution, const Vector3& cell) {
-    constexpr int cellsPerTile = 32;
     const int cells = resolution - 1;
+    tilesX_ = (cells + cellsPerTile - 1) / cellsPerTile;
+    terrainWalk_.emplace(heights_.data(), resolution, resolution, ToBullet(cell));
     for (int z0 = 0; z0 < cells; z0 += cellsPerTile) {
         for (int x0 = 0; x0 < cells; x0 += cellsPerTile) {
             const int width = std::min(cellsPerTile, cells - x0) + 1, length = std::min(cellsPerTile, cells - z0) + 1;
@@ -127,8 +133,6 @@ void BulletShape::MakeTiles(int resolution, const Vector3& cell) {
             auto field = std::make_unique<btHeightfieldTerrainShape>(width, length, tile.data(), *lo, *hi, 1, false);
             field->setLocalScaling(ToBullet(cell));
             field->buildAccelerator(2);
-            field->setUserIndex(static_cast<int>(tileWalks_.size()));
-            tileWalks_.emplace_back(tile.data(), width, length, *lo, *hi, ToBullet(cell));
             // Bullet centres a height field on its box; the tile's grid starts at its first sample.
             const Vector3 middle((x0 + (width - 1) * 0.5f) * cell.x, (*lo + *hi) * 0.5f * cell.y,
                                  (z0 + (length - 1) * 0.5f) * cell.z);

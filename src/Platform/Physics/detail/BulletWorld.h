@@ -198,6 +198,8 @@ public:
 
 private:
     friend struct TransformLink;
+    /// The registered terrains, whose rays take their own walk before the tree walk.
+    std::vector<BulletCollider*> terrains_;
     struct PairKey {
         std::uint64_t low, high;
         friend bool operator==(const PairKey&, const PairKey&) = default;
