@@ -2,7 +2,10 @@
 // - every shipped level of the hunting chapters, started from its objective screen and run for two
 //   seconds first (args: chapter, level). Counters: animals (alive in the level), allocs/frame;
 // - the free hunt with 25 to 400 animals walking their packs' routes (the hub's own pack templates,
-//   copied and spread over the clearing). Goal: 200 animals under 2 ms a frame on 2 cores.
+//   copied and spread over the clearing). Goal: 200 animals under 2 ms a frame on 2 cores;
+// - the main menu over its live backdrop.
+// Every one also reports rss_MiB, the process's resident memory while it runs (headless: no
+// graphics memory).
 #include "AllocationCounter.h"
 
 #include "Gameplay/GamePlayManager.h"
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -41,9 +45,10 @@ std::string AssetRoot() {
 
 /// The shipped game in a scratch data folder, a returning player, in the level the session names,
 /// started from its objective screen. Empty when the level did not come up.
-class PlayedLevel {
+class RunningGame {
 public:
-    PlayedLevel(int chapter, int level) : engine_(Options()) {
+    /// The menu scene when chapter is negative.
+    RunningGame(int chapter, int level) : engine_(Options()) {
         GeneratedContent::RegisterAll();
         Screen::SetSize(Screen::headlessWidth, Screen::headlessHeight);
         SessionManager::SetInitialValues();
@@ -51,6 +56,11 @@ public:
         Preferences::SetInt("ConsentValue", 1);
         SessionManager::currentChapterNumber = chapter;
         SessionManager::currentLevelNumber = level;
+        if (chapter < 0) {
+            engine_.scenes.LoadNow("MenuScene");
+            Run(120);
+            return;
+        }
         engine_.scenes.LoadNow("GamePlayScene");
         Run(2);
         if (GameObject* start = GameObject::Find("/ObjectiveScreen/Panel/StartButton"))
@@ -83,16 +93,32 @@ private:
     Engine engine_;
 };
 
-void MeasureFrames(benchmark::State& state, PlayedLevel& played) {
+/// The process's resident memory in MiB (VmRSS), 0 when it cannot be read.
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+void MeasureFrames(benchmark::State& state, RunningGame& played) {
     const std::size_t before = Bench::AllocationCount();
     for (auto _ : state) played.Frame();
     state.counters["allocs/frame"] =
         static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["animals"] = played.AnimalsAlive();
+    state.counters["rss_MiB"] = ResidentMiB();
 }
 
 void BM_LevelFrameHeadless(benchmark::State& state) {
-    PlayedLevel played(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    RunningGame played(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!played.level()) return state.SkipWithError("the level did not start");
     MeasureFrames(state, played);
 }
@@ -106,7 +132,7 @@ BENCHMARK(BM_LevelFrameHeadless)
 
 /// Copies the hub's pack templates into the level until it holds count animals, each copy moved
 /// somewhere over the clearing so the packs do not walk on top of one another.
-void FillWithPacks(PlayedLevel& played, int count) {
+void FillWithPacks(RunningGame& played, int count) {
     GamePlayManager* hub = played.hub();
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-60, 60);
@@ -120,12 +146,19 @@ void FillWithPacks(PlayedLevel& played, int count) {
 }
 
 void BM_FreeHuntAnimals(benchmark::State& state) {
-    PlayedLevel played(2, 0);
+    RunningGame played(2, 0);
     if (!played.level()) return state.SkipWithError("the free hunt did not start");
     FillWithPacks(played, static_cast<int>(state.range(0)));
     played.Run(60);
     MeasureFrames(state, played);
 }
+void BM_MenuFrameHeadless(benchmark::State& state) {
+    RunningGame menu(-1, 0);
+    if (!GameObject::Find("/MenuCanvas/MainMenu")) return state.SkipWithError("the main menu did not come up");
+    MeasureFrames(state, menu);
+}
+BENCHMARK(BM_MenuFrameHeadless)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_FreeHuntAnimals)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->ArgName("animals")->Unit(benchmark::kMicrosecond);
 
 } // namespace
