@@ -44,7 +44,7 @@ std::string AssetRoot() {
 }
 
 /// The shipped game in a scratch data folder, a returning player, in the level the session names,
-/// started from its objective screen. Empty when the level did not come up.
+/// started from its objective screen (or in the menu). level() is empty when the level did not come up.
 class RunningGame {
 public:
     /// The menu scene when chapter is negative.
