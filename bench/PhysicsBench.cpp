@@ -1,5 +1,6 @@
 // The physical world's costs: a closest ray into a hunting ground of 2,000 colliders on a terrain
-// (against testing every collider in turn, and a 600 m sniper ray against a 2.5 m one), and a physics
+// (against testing every collider in turn, over reaches from 2.5 m to 1 km, with the engine's terrain
+// walk and the physics library's), and a physics
 // step of such a level with its scenery static, or wrongly left dynamic (a Rigidbody on every piece).
 #include "BenchTerrain.h"
 #include "Platform/Core/Engine.h"
@@ -153,6 +154,7 @@ void BM_RaycastClosest(benchmark::State& state) {
     ground.Settled();
     const float reach = static_cast<float>(state.range(0)) / 10;
     const std::vector<Shot>& shots = state.range(1) ? ground.aimed : ground.rays;
+    PhysicsWorld::Get().SetLibraryTerrainRays(state.range(2) != 0);
     std::size_t next = 0, hits = 0;
     RaycastHit hit;
     for (auto _ : state) {
@@ -162,7 +164,14 @@ void BM_RaycastClosest(benchmark::State& state) {
     }
     state.counters["hit share"] = double(hits) / double(state.iterations());
 }
-BENCHMARK(BM_RaycastClosest)->Args({25, 0})->Args({6000, 0})->Args({6000, 1})->ArgNames({"decimetres", "aimed"});
+// The reach series (2.5 m to 1 km) shows how the ray's cost grows; at 600 m, from eye height and
+// aimed from a raised hide, beside the physics library's own terrain walk.
+BENCHMARK(BM_RaycastClosest)
+    ->ArgsProduct({{25, 500, 2000, 6000, 10000}, {0}, {0}})
+    ->Args({6000, 1, 0})
+    ->Args({6000, 0, 1})
+    ->Args({6000, 1, 1})
+    ->ArgNames({"decimetres", "aimed", "library"});
 
 /// The same closest ray found by asking every collider in turn: what the world's tree saves.
 void BM_RaycastEveryColliderInALoop(benchmark::State& state) {

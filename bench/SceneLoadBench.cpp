@@ -1,5 +1,5 @@
 // Scene data: copying a placed 50-object template (what a spawner does at run time), and loading a
-// 5,000-object scene file (read, parse, build, resolve references). Every object carries a few
+// scene file of 500, 5,000 or 50,000 objects (read, parse, build, resolve references). Every object carries a few
 // components with fields, some of them references. Goals: under 100 µs a copy, under 50 ms a load.
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Engine.h"
@@ -84,10 +84,11 @@ std::string TemplateJson() {
 }
 
 /// 100 roots of 50 objects each; references point to the next root, so half of them are forward.
-std::string SceneJson() {
+/// groups roots of 50 objects each (a root and its 49 children).
+std::string SceneJson(int groups) {
     std::string roots;
-    for (int r = 0; r < 100; ++r) {
-        const std::string next = "/Group" + std::to_string((r + 1) % 100);
+    for (int r = 0; r < groups; ++r) {
+        const std::string next = "/Group" + std::to_string((r + 1) % groups);
         std::string children;
         for (int c = 0; c < 49; ++c) {
             if (c) children += ",";
@@ -126,9 +127,10 @@ void BM_InstantiateTemplate50(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateTemplate50)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadScene5000(benchmark::State& state) {
+void BM_LoadScene(benchmark::State& state) {
     BenchFolder folder;
-    const std::string text = SceneJson();
+    const int objects = static_cast<int>(state.range(0));
+    const std::string text = SceneJson(objects / 50);
     folder.Write("scenes/Big.json", text);
     Engine engine(OptionsFor(folder));
     for (auto _ : state) {
@@ -143,9 +145,10 @@ void BM_LoadScene5000(benchmark::State& state) {
         scene.reset();
         state.ResumeTiming();
     }
-    state.counters["objects"] = 5000;
+    state.counters["objects"] = objects;
     state.counters["fileKiB"] = static_cast<double>(text.size()) / 1024.0;
 }
-BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
+// 500, 5,000 and 50,000 objects: how the load grows with the scene.
+BENCHMARK(BM_LoadScene)->Arg(500)->Arg(5000)->Arg(50000)->ArgName("objects")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,8 +8,10 @@
 
 #include "App/CommandLine.h"
 #include "App/ScriptDriver.h"
+#include "Menus/Session/Constants.h"
 #include "Platform/Audio/Audio.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Preferences.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Generated/GeneratedContent.h"
@@ -62,6 +64,9 @@ bool WindowedRun::Open(std::string& error) {
     renderer_ = Platform::FrameRenderer::Create(error);
     if (!renderer_) return false;
     window_->SetRenderer(renderer_.get());
+    // The settings' quality slider, as stored (1, the slider's own value, until it is moved).
+    renderer_->SetQualitySource(
+        [] { return Platform::Preferences::GetFloat(SingleSceneTemplate::Constants::quality, 1.0f); });
     engine_.AddSystem(*renderer_);
     engine_.AddSystem(*window_);
     Platform::Device::SetWindowed(true);
@@ -163,7 +168,8 @@ int WindowedRun::Bench() {
               << options_.benchFrames << " frames, " << Milliseconds(frameSeconds / frames) << " ms a frame (simulation "
               << Milliseconds((frameSeconds - drawSeconds) / frames) << " ms, drawing "
               << Milliseconds(drawSeconds / frames) << " ms), " << drawCalls / options_.benchFrames << " draw calls, "
-              << triangles / options_.benchFrames << " triangles" << std::endl;
+              << triangles / options_.benchFrames << " triangles, the world drawn at "
+              << static_cast<int>(renderer_->stats().worldScale * 100 + 0.5f) << " %" << std::endl;
     if (options_.screenshot) return Screenshot(ScriptDriver::scriptEnded);
     return ScriptDriver::scriptEnded;
 }

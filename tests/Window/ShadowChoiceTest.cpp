@@ -1,5 +1,5 @@
 // Whether the renderer draws the sun's shadows, from the graphics card's name and the
-// SNIPER_SHADOWS setting.
+// SNIPER_SHADOWS setting; how large it draws the world, from the quality and SNIPER_WORLD_SCALE.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +28,30 @@ TEST(ShadowChoiceTest, SoftwareRenderersGoWithoutUnlessAsked) {
         SCOPED_TRACE(std::string(c.graphics) + " / '" + c.choice + "'");
         std::string note;
         EXPECT_EQ(Platform::FrameRenderer::ShadowsWanted(c.graphics, c.choice, note), c.wanted);
+        if (*c.note) EXPECT_NE(note.find(c.note), std::string::npos) << note;
+        else EXPECT_EQ(note, "");
+    }
+}
+
+TEST(ShadowChoiceTest, TheWorldIsDrawnSmallerAtLowerQualitiesMostOnSoftwareRenderers) {
+    struct Case {
+        float quality;
+        bool software;
+        const char* choice;
+        float scale;
+        const char* note;
+    };
+    const Case cases[] = {
+        {1, true, "", 0.85f, ""},      {0, true, "", 0.5f, ""},     {0.5f, true, "", 0.675f, ""},
+        {1, false, "", 1, ""},         {0.5f, false, "", 1, ""},    {0, false, "", 0.75f, ""},
+        {7, true, "", 0.85f, ""},      {-1, false, "", 0.75f, ""},  // out of range: the nearest end
+        {1, true, "1", 1, ""},         {0, false, "0.4", 0.4f, ""},
+        {1, true, "0.1", 0.85f, "0.25 to 1, not '0.1'"}, {1, false, "half", 1, "not 'half'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.quality) + (c.software ? " software / '" : " card / '") + c.choice + "'");
+        std::string note;
+        EXPECT_FLOAT_EQ(Platform::FrameRenderer::WorldScaleFor(c.quality, c.software, c.choice, note), c.scale);
         if (*c.note) EXPECT_NE(note.find(c.note), std::string::npos) << note;
         else EXPECT_EQ(note, "");
     }

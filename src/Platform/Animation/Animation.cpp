@@ -512,8 +512,10 @@ void Animation::ApplyPose() {
     for (auto& state : states_)
         if (state->enabled && state->weight > 0) playing.push_back(state.get());
     if (playing.empty()) return;
-    std::stable_sort(playing.begin(), playing.end(),
-                     [](const AnimationState* a, const AnimationState* b) { return a->layer > b->layer; });
+    // Highest layer first, in state order within a layer. An insertion sort: a handful of states
+    // at most, and unlike std::stable_sort it takes no scratch buffer from the heap every frame.
+    for (std::size_t i = 1; i < playing.size(); ++i)
+        for (std::size_t j = i; j > 0 && playing[j - 1]->layer < playing[j]->layer; --j) std::swap(playing[j - 1], playing[j]);
 
     for (Target& target : targets_) {
         target.position.Reset();

@@ -21,6 +21,8 @@ void PhysicsWorld::BeginFrame() { world_->SetQuietScene(nullptr); }
 
 void PhysicsWorld::SceneUnloading(Scene& scene) { world_->SetQuietScene(&scene); }
 
+void PhysicsWorld::SetLibraryTerrainRays(bool library) { world_->libraryTerrainRays = library; }
+
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats stats;
     const detail::BulletWorld& world = *world_;

@@ -39,6 +39,11 @@ public:
     };
     Stats stats() const;
 
+    /// Rays over terrains walk the height field with the engine's own walk; true hands them to the
+    /// physics library's walk instead (slower on long rays; kept so tests and benchmarks can set
+    /// the two side by side).
+    void SetLibraryTerrainRays(bool library);
+
     detail::BulletWorld& bullet() { return *world_; }
 
 private:

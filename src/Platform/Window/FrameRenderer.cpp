@@ -29,6 +29,8 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::string& error) {
     const char* choice = std::getenv("SNIPER_SHADOWS");
     std::string note;
     renderer->SetShadowsAllowed(ShadowsWanted(name ? name : "", choice ? choice : "", note));
+    renderer->software_ = SoftwareRenderer(name ? name : "");
+    if (const char* scale = std::getenv("SNIPER_WORLD_SCALE")) renderer->worldScaleChoice_ = scale;
     if (!note.empty()) Log::Write("RENDER: " + note);
     current_ = renderer.get();
     Screen::SetDrawn(true);
@@ -43,20 +45,49 @@ bool FrameRenderer::ShadowsWanted(std::string_view graphicsName, std::string_vie
     if (choice == "on") return true;
     if (choice == "off") return false;
     if (!choice.empty()) note = "SNIPER_SHADOWS is on or off, not '" + std::string(choice) + "'; ";
+    if (SoftwareRenderer(graphicsName)) {
+        note += "shadows off on the software renderer (SNIPER_SHADOWS=on draws them)";
+        return false;
+    }
+    if (!note.empty()) note += "shadows on";
+    return true;
+}
+
+bool FrameRenderer::SoftwareRenderer(std::string_view graphicsName) {
     std::string lower(graphicsName);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "software"})
-        if (lower.find(software) != std::string::npos) {
-            note += "shadows off on the software renderer (SNIPER_SHADOWS=on draws them)";
-            return false;
-        }
-    if (!note.empty()) note += "shadows on";
-    return true;
+        if (lower.find(software) != std::string::npos) return true;
+    return false;
+}
+
+float FrameRenderer::WorldScaleFor(float quality, bool softwareRenderer, std::string_view choice, std::string& note) {
+    if (!choice.empty()) {
+        char* end = nullptr;
+        const std::string text(choice);
+        const float chosen = std::strtof(text.c_str(), &end);
+        if (end && *end == '\0' && chosen >= 0.25f && chosen <= 1) return chosen;
+        note = "SNIPER_WORLD_SCALE is a number from 0.25 to 1, not '" + text + "'";
+    }
+    quality = std::clamp(quality, 0.0f, 1.0f);
+    if (softwareRenderer) return 0.5f + 0.35f * quality;
+    return std::min(1.0f, 0.75f + 0.5f * quality);
+}
+
+void FrameRenderer::ApplyQuality() {
+    const float quality = qualitySource_ ? qualitySource_() : 1.0f;
+    if (quality == quality_) return;
+    quality_ = quality;
+    std::string note;
+    drawing_->SetWorldScale(WorldScaleFor(quality, software_, worldScaleChoice_, note));
+    if (!note.empty()) Log::Write("RENDER: " + note);
 }
 
 void FrameRenderer::Render() {
     const auto start = std::chrono::steady_clock::now();
     detail::DrawCounters counters;
+    ApplyQuality();
+    stats_.worldScale = drawing_->worldScale();
     stats_.cameras = drawing_->Draw(helpText_, counters);
     stats_.drawCalls = counters.drawCalls;
     stats_.triangles = counters.triangles;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,18 @@ public:
     /// when given. Anything else in choice is ignored and said in note.
     static bool ShadowsWanted(std::string_view graphicsName, std::string_view choice, std::string& note);
 
+    /// Where the drawing quality comes from, 0 (lowest) to 1 (the default), asked each frame: the
+    /// game hands it its settings' quality. Without one the quality is 1.
+    void SetQualitySource(std::function<float()> source) { qualitySource_ = std::move(source); }
+    /// The share of the window's width and height the 3D world is drawn at for a quality, before it
+    /// is scaled up to the window (the interface is always drawn at full size): on a software
+    /// renderer, whose frames cost what their pixels cost, from 0.5 at the lowest quality to 0.85 at
+    /// the default; on a graphics card 0.75 at the lowest and full size from the middle up. choice,
+    /// the SNIPER_WORLD_SCALE setting (0.25 to 1), decides when given; anything else is said in note.
+    static float WorldScaleFor(float quality, bool softwareRenderer, std::string_view choice, std::string& note);
+    /// A renderer drawing on the processor (no graphics card), by the name the driver gives.
+    static bool SoftwareRenderer(std::string_view graphicsName);
+
     /// The next frame drawn is also read back (for a screenshot).
     void CaptureNextFrame() { captureRequested_ = true; }
     /// The picture read back, 8-bit RGBA rows from the top; false when none was taken since the request.
@@ -52,10 +65,16 @@ public:
 private:
     FrameRenderer();
     void ReadBack();
+    /// Sets the world's scale from the quality when the quality changed.
+    void ApplyQuality();
 
     std::unique_ptr<detail::FrameDrawing> drawing_;
     RenderStats stats_;
     std::string helpText_;
+    std::function<float()> qualitySource_;
+    float quality_ = -1;  // the quality the world scale was last worked out for
+    bool software_ = false;
+    std::string worldScaleChoice_;
     bool captureRequested_ = false;
     bool captured_ = false;
     bool errorsChecked_ = false;

@@ -13,6 +13,8 @@ struct RenderStats {
     int cameras = 0;
     /// Real seconds spent drawing: the renderer's work plus handing the picture to the screen.
     double drawSeconds = 0;
+    /// The share of the window's width and height the 3D world was drawn at (1: every pixel).
+    float worldScale = 1;
 };
 
 } // namespace Platform

@@ -7,6 +7,7 @@
 #include "Platform/Physics/Physics.h"
 #include "Platform/Physics/detail/BulletMath.h"
 #include "Platform/Physics/detail/BulletWorld.h"
+#include "Platform/Physics/detail/HeightFieldRay.h"
 
 namespace Platform::detail {
 namespace {
@@ -110,8 +111,34 @@ bool ClipToBox(const btVector3& from, const btVector3& to, const btVector3& lo, 
     return true;
 }
 
+/// A terrain's own ray walk (HeightFieldRay) over its whole field, in the terrain's frame; the hit is
+/// reported as the tile holding it, with the tile's triangle numbering, as the library would.
+void WalkTerrain(const BulletCollider& terrain, const btVector3& from, const btVector3& to, ClosestRay& closest) {
+    const HeightFieldRay* walk = terrain.shape.terrainWalk();
+    if (!walk || terrain.objects.empty()) return;
+    const btTransform inverse = terrain.pose.inverse();
+    HeightFieldHit found;
+    if (!walk->Cast(inverse * from, inverse * to, closest.m_closestHitFraction, found)) return;
+    const std::size_t tile = terrain.shape.TileOf(found.cellX, found.cellZ);
+    if (tile >= terrain.objects.size()) return;
+    constexpr int side = BulletShape::cellsPerTile;
+    btCollisionWorld::LocalShapeInfo shapeInfo{2 * (found.cellX % side) + (found.secondTriangle ? 1 : 0),
+                                               found.cellZ % side};
+    btCollisionWorld::LocalRayResult result(terrain.objects[tile].get(), &shapeInfo,
+                                            terrain.pose.getBasis() * found.normal, found.fraction);
+    closest.addSingleResult(result, true);
+}
+
+/// Whether the tree walk leaves the object to the terrains' own walk (done before it).
+bool WalkedAsTerrain(const btCollisionObject& object) {
+    const BulletEntry* entry = BulletWorld::EntryOf(&object);
+    return entry && entry->kind == BulletEntry::Kind::Collider &&
+           static_cast<const BulletCollider*>(entry)->shape.terrainWalk() != nullptr;
+}
+
 /// Bullet walks a height field cell by cell along the whole ray; walking a tile in stretches,
-/// nearest first, lets a ray that meets the ground stop there.
+/// nearest first, lets a ray that meets the ground stop there. (The library's walk, used when it is
+/// asked for in place of the terrains' own walk.)
 void MarchTerrain(const btCollisionObject& tile, const btVector3& from, const btVector3& to, ClosestRay& closest) {
     const btCollisionShape& shape = *tile.getCollisionShape();
     btVector3 lo, hi;
@@ -135,8 +162,8 @@ void MarchTerrain(const btCollisionObject& tile, const btVector3& from, const bt
 /// so a long ray would cost as much as all the scenery along it.)
 class NearestFirstWalk {
 public:
-    NearestFirstWalk(const btVector3& from, const btVector3& to, ClosestRay& closest)
-        : from_(from), to_(to), closest_(closest), length_((to - from).length()) {
+    NearestFirstWalk(const btVector3& from, const btVector3& to, ClosestRay& closest, bool libraryTerrainWalk)
+        : from_(from), to_(to), closest_(closest), length_((to - from).length()), libraryTerrainWalk_(libraryTerrainWalk) {
         const btVector3 direction = (to - from) / length_;
         for (int axis = 0; axis < 3; ++axis) {
             inverse_[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
@@ -145,7 +172,7 @@ public:
     }
 
     void Run(const btDbvtBroadphase& broadphase) {
-        std::vector<Pending>& stack = Stack();
+        PendingStack stack;
         for (const btDbvt* tree : {&broadphase.m_sets[0], &broadphase.m_sets[1]}) {
             btScalar enter = 0;
             if (tree->m_root && Enters(tree->m_root, enter)) stack.push_back({tree->m_root, enter});
@@ -177,11 +204,27 @@ private:
         const btDbvtNode* node;
         btScalar enter;  // metres along the ray where its box begins
     };
-    static std::vector<Pending>& Stack() {
-        static std::vector<Pending> stack;
-        stack.clear();
-        return stack;
-    }
+    /// The nodes still to walk: in a fixed array on the call's own stack (the trees are balanced, so
+    /// a few dozen entries are plenty), spilling into the heap only for a tree deeper than that.
+    class PendingStack {
+    public:
+        bool empty() const { return size_ == 0 && spill_.empty(); }
+        void push_back(const Pending& pending) {
+            if (size_ < capacity) local_[size_++] = pending;
+            else spill_.push_back(pending);
+        }
+        Pending back() const { return spill_.empty() ? local_[size_ - 1] : spill_.back(); }
+        void pop_back() {
+            if (spill_.empty()) --size_;
+            else spill_.pop_back();
+        }
+
+    private:
+        static constexpr int capacity = 128;
+        Pending local_[capacity];
+        int size_ = 0;
+        std::vector<Pending> spill_;
+    };
     btScalar Reach() const { return closest_.m_closestHitFraction * length_; }
     bool Enters(const btDbvtNode* node, btScalar& enter) const {
         const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
@@ -191,7 +234,8 @@ private:
         auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
         if (!closest_.needsCollision(&proxy)) return;
         if (object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
-            MarchTerrain(*object, from_, to_, closest_);
+            if (libraryTerrainWalk_) MarchTerrain(*object, from_, to_, closest_);
+            else if (!WalkedAsTerrain(*object)) MarchTerrain(*object, from_, to_, closest_);
             return;
         }
         const btCollisionObjectWrapper wrapper(nullptr, object->getCollisionShape(), object, object->getWorldTransform(), -1, -1);
@@ -201,6 +245,7 @@ private:
     btVector3 from_, to_;
     ClosestRay& closest_;
     btScalar length_;
+    bool libraryTerrainWalk_;
     btVector3 inverse_;
     unsigned signs_[3];
 };
@@ -301,7 +346,13 @@ bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float
     const float reach = Reach(maxDistance);
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + Normalized(direction) * reach);
     ClosestRay closest(filter);
-    NearestFirstWalk(from, to, closest).Run(*broadphase_);
+    // The ground first: its hit shortens the ray before the walk through the scenery's boxes.
+    if (!libraryTerrainRays)
+        for (const BulletCollider* terrain : terrains_)
+            if (btBroadphaseProxy* proxy = terrain->objects.empty() ? nullptr : terrain->objects.front()->getBroadphaseHandle();
+                proxy && closest.needsCollision(proxy))
+                WalkTerrain(*terrain, from, to, closest);
+    NearestFirstWalk(from, to, closest, libraryTerrainRays).Run(*broadphase_);
     if (!closest.collider_) return false;
     if (hit) {
         const btScalar fraction = closest.m_closestHitFraction;
@@ -395,9 +446,10 @@ bool BulletWorld::RaycastOne(const BulletCollider& record, const Vector3& origin
         const btCollisionObjectWrapper wrapper(nullptr, record.shape.shape(), record.body->rb.get(), pose, -1, -1);
         btCollisionWorld::rayTestSingleInternal(At(from), At(to), &wrapper, closest);
     } else {
+        if (record.shape.terrainWalk() && !libraryTerrainRays) WalkTerrain(record, from, to, closest);
         for (const auto& object : record.objects) {
             if (object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
-                MarchTerrain(*object, from, to, closest);
+                if (libraryTerrainRays || !record.shape.terrainWalk()) MarchTerrain(*object, from, to, closest);
                 continue;
             }
             const btCollisionObjectWrapper wrapper(nullptr, object->getCollisionShape(), object.get(),

@@ -20,6 +20,8 @@ void BulletShape::Reset(Kind kind, btCollisionShape* shape, const Vector3& cente
     shape_.reset(shape);
     tiles_.clear();
     tileHeights_.clear();
+    terrainWalk_.reset();
+    tilesX_ = 0;
     parts_.clear();
     if (shape_) parts_.push_back({shape_.get(), btTransform::getIdentity()});
     kind_ = shape ? kind : Kind::None;
@@ -112,9 +114,14 @@ void BulletShape::MakeTerrain(std::span<const float> heights, int resolution, co
     SetOwner(owner_);
 }
 
+std::size_t BulletShape::TileOf(int cellX, int cellZ) const {
+    return static_cast<std::size_t>(cellZ / cellsPerTile) * tilesX_ + cellX / cellsPerTile;
+}
+
 void BulletShape::MakeTiles(int resolution, const Vector3& cell) {
-    constexpr int cellsPerTile = 32;
     const int cells = resolution - 1;
+    tilesX_ = (cells + cellsPerTile - 1) / cellsPerTile;
+    terrainWalk_.emplace(heights_.data(), resolution, resolution, ToBullet(cell));
     for (int z0 = 0; z0 < cells; z0 += cellsPerTile) {
         for (int x0 = 0; x0 < cells; x0 += cellsPerTile) {
             const int width = std::min(cellsPerTile, cells - x0) + 1, length = std::min(cellsPerTile, cells - z0) + 1;

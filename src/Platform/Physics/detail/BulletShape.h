@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Core/Math.h"
+#include "Platform/Physics/detail/HeightFieldRay.h"
 
 class btHeightfieldTerrainShape;
 
@@ -61,6 +62,13 @@ public:
     /// The point of the shape nearest to p, both in the shape's frame; nothing when not exact.
     std::optional<btVector3> ClosestPoint(const btVector3& p) const;
     void SetOwner(void* collider);
+    /// A terrain's ray walk over its whole height field, in the collider's shape frame; nullptr for
+    /// other shapes.
+    const HeightFieldRay* terrainWalk() const { return terrainWalk_ ? &*terrainWalk_ : nullptr; }
+    /// The part (tile) of a terrain that holds the cell.
+    std::size_t TileOf(int cellX, int cellZ) const;
+    /// Cells along each side of a terrain tile.
+    static constexpr int cellsPerTile = 32;
 
 private:
     void Reset(Kind kind, btCollisionShape* shape, const Vector3& center);
@@ -84,6 +92,8 @@ private:
     std::vector<float> heights_;
     std::vector<std::vector<float>> tileHeights_;
     std::vector<std::unique_ptr<btHeightfieldTerrainShape>> tiles_;
+    int tilesX_ = 0;
+    std::optional<HeightFieldRay> terrainWalk_;
 };
 
 } // namespace Platform::detail

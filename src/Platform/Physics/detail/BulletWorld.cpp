@@ -221,6 +221,7 @@ void BulletWorld::AddCollider(Collider& collider) {
     record.link = &link;
     if (record.geometryChanged || ScaleFor(record) != record.builtScale) BuildShape(record);
     Attach(record, FindBody(collider.transform()));
+    if (record.shape.kind() == BulletShape::Kind::Terrain) terrains_.push_back(&record);
     RebuildDirtyCompounds();
 }
 
@@ -235,6 +236,7 @@ void BulletWorld::RemoveCollider(Collider& collider, bool callSelf, bool quiet) 
         ReleaseLink(*link);
     }
     record->registered = false;
+    Erase(terrains_, record);
     --counts_.colliders;
     RebuildDirtyCompounds();
     WakeBodiesInNotedBoxes();
@@ -252,6 +254,8 @@ void BulletWorld::ColliderChanged(Collider& collider) {
     record->trigger = collider.isTrigger();
     BuildShape(*record);
     Attach(*record, FindBody(collider.transform()));
+    Erase(terrains_, record);
+    if (record->shape.kind() == BulletShape::Kind::Terrain) terrains_.push_back(record);
     RebuildDirtyCompounds();
 }
 

@@ -183,6 +183,8 @@ public:
     Vector3 gravity() const;
     void SetGravity(const Vector3& gravity);
     bool queriesHitTriggers = true;
+    /// Rays over terrains take the physics library's own height-field walk instead of the engine's.
+    bool libraryTerrainRays = false;
     float contactOffset = 0.01f;  ///< points closer than this (metres) count as touching
 
     struct Counts {
@@ -196,6 +198,8 @@ public:
 
 private:
     friend struct TransformLink;
+    /// The registered terrains, whose rays take their own walk before the tree walk.
+    std::vector<BulletCollider*> terrains_;
     struct PairKey {
         std::uint64_t low, high;
         friend bool operator==(const PairKey&, const PairKey&) = default;

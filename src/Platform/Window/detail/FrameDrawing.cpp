@@ -39,7 +39,7 @@ bool FrameDrawing::Build(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, 256 * sizeof(MeshInstance), nullptr, GL_STREAM_DRAW);
     resources_ = std::make_unique<GpuResources>(instanceBuffer_);
     return shadows_.Build(instanceBuffer_, error) && meshes_.Build(instanceBuffer_, shadows_.map(), error) &&
-           sky_.Build(error) && effects_.Build(error) && interface_.Build(error);
+           sky_.Build(error) && effects_.Build(error) && interface_.Build(error) && world_.Build(error);
 }
 
 CameraView FrameDrawing::ViewOf(const Camera& camera, int width, int height) {
@@ -133,8 +133,7 @@ void FrameDrawing::Air(const RenderSettings& settings, const CameraView& view) {
     lighting_.hazeDistance = sky ? view.farClip * 3 : 0;
 }
 
-void FrameDrawing::DrawCamera(const Camera& camera, DrawCounters& counters) {
-    const int screenWidth = Screen::width(), screenHeight = Screen::height();
+void FrameDrawing::DrawCamera(const Camera& camera, int screenWidth, int screenHeight, DrawCounters& counters) {
     const Vector4 share = camera.rect;
     const int x = static_cast<int>(std::lround(std::clamp(share.x, 0.0f, 1.0f) * static_cast<float>(screenWidth)));
     const int y = static_cast<int>(std::lround(std::clamp(share.y, 0.0f, 1.0f) * static_cast<float>(screenHeight)));
@@ -183,11 +182,27 @@ int FrameDrawing::Draw(std::string_view helpText, DrawCounters& counters) {
     // Front faces wind clockwise, seen from the front.
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
+    // The world smaller than the window when its scale says so, into a picture of its own.
+    int worldWidth = width, worldHeight = height;
+    bool scaled = false;
+    if (worldScale_ < 1 && !contents_.cameras.empty()) {
+        worldWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * worldScale_)));
+        worldHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * worldScale_)));
+        scaled = world_.Begin(worldWidth, worldHeight);
+        if (scaled) {
+            glViewport(0, 0, worldWidth, worldHeight);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            worldWidth = width;
+            worldHeight = height;
+        }
+    }
     int drawn = 0;
     for (const Camera* camera : contents_.cameras) {
-        DrawCamera(*camera, counters);
+        DrawCamera(*camera, worldWidth, worldHeight, counters);
         ++drawn;
     }
+    if (scaled) world_.Present(width, height);
     terrains_.Sweep(*resources_);
     glViewport(0, 0, width, height);
     interface_.Draw(contents_, helpText, *resources_, counters);

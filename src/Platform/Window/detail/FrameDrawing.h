@@ -16,6 +16,7 @@
 #include "Platform/Window/detail/ShadowPass.h"
 #include "Platform/Window/detail/SkyPass.h"
 #include "Platform/Window/detail/TerrainMeshes.h"
+#include "Platform/Window/detail/WorldTarget.h"
 
 namespace Platform {
 class Camera;
@@ -38,10 +39,17 @@ public:
     int Draw(std::string_view helpText, DrawCounters& counters);
     /// Whether the sun's shadows may be drawn at all (RenderSettings::shadows picks them per scene).
     void SetShadowsAllowed(bool allowed) { shadows_.SetAllowed(allowed); }
+    /// The share of the window's width and height the 3D world is drawn at (then scaled up to the
+    /// window; the interface is always drawn at full size).
+    void SetWorldScale(float scale) { worldScale_ = scale; }
+    float worldScale() const { return worldScale_; }
     bool shadowsAllowed() const { return shadows_.allowed(); }
 
 private:
-    void DrawCamera(const Camera& camera, DrawCounters& counters);
+    WorldTarget world_;
+    float worldScale_ = 1;
+    /// Draws the camera into the picture being drawn, screenWidth x screenHeight pixels.
+    void DrawCamera(const Camera& camera, int screenWidth, int screenHeight, DrawCounters& counters);
     static CameraView ViewOf(const Camera& camera, int width, int height);
     /// The lighting for one camera: the sun, the light all around, the air, the nearest lamps.
     void Light(const CameraView& view);

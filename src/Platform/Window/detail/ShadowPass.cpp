@@ -164,6 +164,9 @@ void ShadowPass::Render(DrawCounters& counters) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
                     instances_.data());
 
+    // Back to the picture being drawn afterwards: the window's, or the world's own when scaled.
+    GLint drawingInto = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawingInto);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, mapSize, mapSize);
     glDisable(GL_SCISSOR_TEST);
@@ -193,7 +196,7 @@ void ShadowPass::Render(DrawCounters& counters) {
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawingInto));
 }
 
 void ShadowPass::Draw(const SceneContents& contents, const CameraView& view, bool overlay, Lighting& lighting,

@@ -1,0 +1,164 @@
+// The simulation of a level as a player plays it, headless (no drawing), per frame:
+// - every shipped level of the hunting chapters, started from its objective screen and run for two
+//   seconds first (args: chapter, level). Counters: animals (alive in the level), allocs/frame;
+// - the free hunt with 25 to 400 animals walking their packs' routes (the hub's own pack templates,
+//   copied and spread over the clearing). Goal: 200 animals under 2 ms a frame on 2 cores;
+// - the main menu over its live backdrop.
+// Every one also reports rss_MiB, the process's resident memory while it runs (headless: no
+// graphics memory).
+#include "AllocationCounter.h"
+
+#include "Gameplay/GamePlayManager.h"
+#include "Gameplay/Levels/LevelScript.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/Core/Transform.h"
+#include "Platform/Generated/GeneratedContent.h"
+#include "Platform/UI/Button.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "Support/TempFolder.h"
+
+namespace {
+
+using namespace Platform;
+
+constexpr double frameStep = 1.0 / 60;
+
+std::string AssetRoot() {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (fs::is_directory("assets", ignored)) return "assets";
+    return (fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path().parent_path() / "assets").string();
+}
+
+/// The shipped game in a scratch data folder, a returning player, in the level the session names,
+/// started from its objective screen (or in the menu). level() is empty when the level did not come up.
+class RunningGame {
+public:
+    /// The menu scene when chapter is negative.
+    RunningGame(int chapter, int level) : engine_(Options()) {
+        GeneratedContent::RegisterAll();
+        Screen::SetSize(Screen::headlessWidth, Screen::headlessHeight);
+        SessionManager::SetInitialValues();
+        Preferences::SetInt("ConsentAccepted", 1);
+        Preferences::SetInt("ConsentValue", 1);
+        SessionManager::currentChapterNumber = chapter;
+        SessionManager::currentLevelNumber = level;
+        if (chapter < 0) {
+            engine_.scenes.LoadNow("MenuScene");
+            Run(120);
+            return;
+        }
+        engine_.scenes.LoadNow("GamePlayScene");
+        Run(2);
+        if (GameObject* start = GameObject::Find("/ObjectiveScreen/Panel/StartButton"))
+            if (auto* button = start->GetComponent<Button>()) button->Press();
+        Run(120);
+    }
+
+    GamePlayManager* hub() const { return GamePlayManager::instance; }
+    LevelScript* level() const { return hub() ? hub()->CurrentLevelScript() : nullptr; }
+    int AnimalsAlive() const {
+        int alive = 0;
+        if (const LevelScript* current = level())
+            for (const auto& animal : current->_animals) alive += animal.Get() != nullptr;
+        return alive;
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) engine_.RunFrame(frameStep);
+    }
+    void Frame() { engine_.RunFrame(frameStep); }
+
+private:
+    Engine::Options Options() {
+        Engine::Options options;
+        options.assetRoot = AssetRoot();
+        options.dataDir = data_.root.string();
+        return options;
+    }
+
+    TestSupport::TempFolder data_;
+    Engine engine_;
+};
+
+/// The process's resident memory in MiB (VmRSS), 0 when it cannot be read.
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+void MeasureFrames(benchmark::State& state, RunningGame& played) {
+    const std::size_t before = Bench::AllocationCount();
+    for (auto _ : state) played.Frame();
+    state.counters["allocs/frame"] =
+        static_cast<double>(Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["animals"] = played.AnimalsAlive();
+    state.counters["rss_MiB"] = ResidentMiB();
+}
+
+void BM_LevelFrameHeadless(benchmark::State& state) {
+    RunningGame played(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!played.level()) return state.SkipWithError("the level did not start");
+    MeasureFrames(state, played);
+}
+BENCHMARK(BM_LevelFrameHeadless)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({2, 2})
+    ->ArgNames({"chapter", "level"})
+    ->Unit(benchmark::kMicrosecond);
+
+/// Copies the hub's pack templates into the level until it holds count animals, each copy moved
+/// somewhere over the clearing so the packs do not walk on top of one another.
+void FillWithPacks(RunningGame& played, int count) {
+    GamePlayManager* hub = played.hub();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-60, 60);
+    for (std::size_t pick = 0; played.AnimalsAlive() < count && hub && !hub->animalPacks.empty(); ++pick) {
+        GameObject* pack = hub->animalPacks[pick % hub->animalPacks.size()].Get();
+        if (!pack) break;
+        GameObject* copy = Instantiate(*pack);
+        copy->transform().SetPosition(copy->transform().position() + Vector3{spread(random), 0, spread(random)});
+        played.Run(1);  // the pack's spawner starts its animals and lists them in the level
+    }
+}
+
+void BM_FreeHuntAnimals(benchmark::State& state) {
+    RunningGame played(2, 0);
+    if (!played.level()) return state.SkipWithError("the free hunt did not start");
+    FillWithPacks(played, static_cast<int>(state.range(0)));
+    played.Run(60);
+    MeasureFrames(state, played);
+}
+void BM_MenuFrameHeadless(benchmark::State& state) {
+    RunningGame menu(-1, 0);
+    if (!GameObject::Find("/MenuCanvas/MainMenu")) return state.SkipWithError("the main menu did not come up");
+    MeasureFrames(state, menu);
+}
+BENCHMARK(BM_MenuFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_FreeHuntAnimals)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->ArgName("animals")->Unit(benchmark::kMicrosecond);
+
+} // namespace
