@@ -253,6 +253,11 @@ void GamePlayManager::Subscribe() {
     listen(LevelCompleteFail::OnLevelEndBtnEvent, [this](GameObject* btn) { OnLevelEndButtonClick(btn); });
     listen(ObjectiveScreen::onOBJbuttonclick, [this](GameObject* btn) { OnObjectiveButtonClick(btn); });
     listen(PauseScrene::onPausebuttonclick, [this](GameObject* btn) { OnPauseScreenButtonClick(btn); });
+    listen(PauseScrene::onPauseBackKey, [this] {
+        SoundManager::PlayFX(FX::ButtonClick);
+        ResumeFromPause();
+    });
+    listen(ObjectiveScreen::onOBJbackKey, [this] { LeaveObjectiveForLevelList(); });
     listen(WeaponBehavior::onBulletsUpdate, [this](int total, int left) { OnBulletsUpdate(total, left); });
     listen(WeaponBehavior::onFireOneShot, [this] { OnFireOneShot(); });
     listen(WeaponBehavior::OnFirstShotMissed, [this] { OnFirstShotMissed(); });
@@ -515,6 +520,15 @@ void GamePlayManager::LeaveFromPause(bool restart) {
     LoadLoadingScene(false);
     if (!isLevelEnd)
         if (LevelScript* level = _currentLevelScript.Get()) AddToTotalKills(level->killCount);
+    SoundManager::SetMusic(Music::GamePlay, MusicState::Stop);
+}
+
+void GamePlayManager::LeaveObjectiveForLevelList() {
+    SoundManager::PlayFX(FX::ButtonClick);
+    SessionManager::screenNo = 1;  // the chapter's level list
+    SessionManager::shouldEnableLevelSelection = true;
+    SessionManager::loadingSceneIndex = SceneNameEnum::MenuScene;
+    LoadLoadingScene(false);
     SoundManager::SetMusic(Music::GamePlay, MusicState::Stop);
 }
 

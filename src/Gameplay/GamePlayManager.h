@@ -229,6 +229,8 @@ private:
     Platform::GameObject* CurrentWeaponObject() const;
     void ResumeFromPause();
     void LeaveFromPause(bool restart);
+    /// The back key on the objective screen: back to the chapter's level list in the menu.
+    void LeaveObjectiveForLevelList();
     void ShowEndScreen(bool isLevelComplete);
     void ShowFreeModeAdOffer();
     void Unregister();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Ads/Services/AdsUtility.h"
+#include "Platform/Input/TouchControls.h"
 
 SNIPER_COMPONENT(ObjectiveScreen);
 
@@ -21,4 +22,8 @@ void ObjectiveScreen::buttonClick(Platform::GameObject* btn) {
     AdsUtility::hideBanner(AdsUtility::BannerViewNormal);
     AdsUtility::showBanner(bannerPlacement, AdsUtility::BannerViewNormal);
     onOBJbuttonclick.Raise(btn);
+}
+
+void ObjectiveScreen::Update() {
+    if (Platform::TouchControls::TakeBackKey()) onOBJbackKey.Raise();
 }

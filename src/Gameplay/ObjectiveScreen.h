@@ -20,6 +20,8 @@ public:
 
     /// A button of the screen was pressed; carries the button's object (tell them apart by tag).
     static inline ObjctvButtonClick onOBJbuttonclick;
+    /// The back key (Esc) was pressed on the screen: the hub goes back to the level list.
+    static inline Platform::Event<> onOBJbackKey;
 
     /// The line every level shows here (the level's own objective is on the pause screen).
     static constexpr const char* objectiveLine = "Kill all animals before they escape.";
@@ -35,4 +37,5 @@ public:
 
     void Bind(Platform::Binder& binder) override;
     void OnEnable() override;
+    void Update() override;
 };

@@ -92,3 +92,26 @@ TEST_F(GameplayWindowTest, TheMouseLooksAndZoomsAndTheKeysFireAndReload) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameplayWindowTest, AQuickTapOfReloadOrFireBetweenTwoFramesCounts) {
+    if (ranElsewhere) return;
+    StartFirstLevel();
+    WeaponBehavior* weapon = WeaponBehavior::instance;
+    ASSERT_NE(weapon, nullptr);
+    const int full = weapon->bulletsLeft;
+    ASSERT_GT(full, 1) << "the first rifle holds more than one bullet, so only R refills it";
+
+    // Pressed and released between two frames: each tap still counts once.
+    Push(Key(SDL_KEYDOWN, SDLK_SPACE));
+    Push(Key(SDL_KEYUP, SDLK_SPACE));
+    Run(1.5);
+    ASSERT_EQ(weapon->bulletsLeft, full - 1) << "a quick tap of Space fires";
+    Push(Key(SDL_KEYDOWN, SDLK_r));
+    Push(Key(SDL_KEYUP, SDLK_r));
+    Run(4);
+    EXPECT_EQ(weapon->bulletsLeft, full) << "a quick tap of R reloads";
+}
+
+} // namespace

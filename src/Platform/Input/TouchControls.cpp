@@ -28,6 +28,13 @@ bool TouchControls::GetButtonUp(std::string_view name) { return Input().GetButto
 float TouchControls::GetAxis(std::string_view name) { return Input().GetAxis(name); }
 float TouchControls::GetAxisRaw(std::string_view name) { return Input().GetAxis(name); }
 
+bool TouchControls::TakeBackKey() {
+    TouchControls& controls = Current();
+    if (!BackKeyDown() || controls.backKeyTaken_) return false;
+    controls.backKeyTaken_ = true;
+    return true;
+}
+
 std::span<const std::string_view> TouchControls::ButtonNames() { return buttonNames; }
 std::span<const std::string_view> TouchControls::AxisNames() { return axisNames; }
 
@@ -52,6 +59,7 @@ void TouchControls::AddAxisMovement(std::string_view axis, float amount) {
 }
 
 void TouchControls::BeginFrame() {
+    backKeyTaken_ = false;
     for (auto it = movement_.begin(); it != movement_.end();) {
         Input().SetAxis(it->first, it->second);
         // An axis that has just read 0 has nothing more to say.

@@ -29,6 +29,9 @@ public:
     /// The back key went down this frame.
     static bool BackKeyDown() { return GetButtonDown(backButton); }
     static constexpr std::string_view backButton = "Back";
+    /// The back key went down this frame and no screen has acted on it yet: the first screen that
+    /// asks takes it, so one press never both opens a screen and closes it again.
+    static bool TakeBackKey();
 
     /// The button and axis names the game reads.
     static std::span<const std::string_view> ButtonNames();
@@ -64,6 +67,7 @@ private:
         {"Escape", "Back"}, {"AC Back", "Back"}, {"Space", "Fire"}, {"R", "Reload"}};
     std::map<std::string, std::string, std::less<>> keysDown_;  // key -> the button it holds
     std::uint64_t keyPresses_ = 0;
+    bool backKeyTaken_ = false;  // this frame's press of the back key has been acted on
 };
 
 } // namespace Platform
