@@ -110,8 +110,22 @@ int WindowedRun::RunScript() {
             return ScriptDriver::lineBroken;
         }
     }
+    // The script drives the frames itself: the frame figures are taken at the end of each one.
+    struct ScriptFrameReport final : Platform::EngineSystem {
+        WindowedRun* run = nullptr;
+        Clock::time_point last = Clock::now();
+        void EndFrame() override {
+            const Clock::time_point now = Clock::now();
+            run->Report(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+    } report;
+    report.run = this;
+    engine_.AddSystem(report);
     ScriptDriver driver(engine_, options_.step, std::cout);
-    return driver.Run(fromInput ? std::cin : file, fromInput ? "stdin" : *options_.script, std::cerr);
+    const int code = driver.Run(fromInput ? std::cin : file, fromInput ? "stdin" : *options_.script, std::cerr);
+    engine_.RemoveSystem(report);
+    return code;
 }
 
 int WindowedRun::Loop() {

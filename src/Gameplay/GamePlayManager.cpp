@@ -203,10 +203,21 @@ void GamePlayManager::PlacePlayer() const {
 
 void GamePlayManager::ShowObjectiveScreen() const {
     if (ObjectiveScreen* objective = _objectiveScript.Get()) {
-        objective->dataModel(ObjectiveScreenModel(*_currentLevelScript->levelData));
+        ObjectiveScreenModel model(*_currentLevelScript->levelData);
+        model.freeHunt = IsFreeMode();
+        model.headshotTargets = HeadshotTargets(*_currentLevelScript);
+        objective->dataModel(model);
         objective->gameObject().SetActive(true);
     }
     SetActive(_headerFooterScript, true);
+}
+
+int GamePlayManager::HeadshotTargets(const LevelScript& level) {
+    int count = 0;
+    for (const auto& animal : level._animals)
+        if (const GameObject* object = animal.Get())
+            if (const auto* behaviour = object->GetComponent<AnimalBehaviour>(); behaviour && behaviour->HeadshotKill) ++count;
+    return count;
 }
 
 void GamePlayManager::SetGunAndItsSpecs() {

@@ -8,7 +8,8 @@
 SNIPER_COMPONENT(ObjectiveScreen);
 
 void ObjectiveScreen::Bind(Platform::Binder& binder) {
-    binder("objectiveText", objectiveText)("coinsText", coinsText)("xpText", xpText)("_dataModel", _dataModel);
+    binder("objectiveText", objectiveText)("coinsText", coinsText)("xpText", xpText)("_dataModel", _dataModel)(
+        "levelObjectiveText", levelObjectiveText)("stakesText", stakesText);
     binder.Operation("buttonClick", this, &ObjectiveScreen::buttonClick);
 }
 
@@ -16,6 +17,8 @@ void ObjectiveScreen::OnEnable() {
     if (auto* text = objectiveText.Get()) text->SetText(objectiveLine);
     if (auto* text = coinsText.Get()) text->SetText(std::to_string(_dataModel.coins));
     if (auto* text = xpText.Get()) text->SetText(std::to_string(_dataModel.rewardXP));
+    if (auto* text = levelObjectiveText.Get()) text->SetText(_dataModel.objectiveTxt);
+    if (auto* text = stakesText.Get()) text->SetText(_dataModel.StakesLine());
 }
 
 void ObjectiveScreen::buttonClick(Platform::GameObject* btn) {

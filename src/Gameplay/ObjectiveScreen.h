@@ -15,6 +15,10 @@ public:
     Platform::Ref<Platform::Text> objectiveText;
     Platform::Ref<Platform::Text> coinsText;
     Platform::Ref<Platform::Text> xpText;
+    /// Beside the screen's own line: the level's own objective, and its stakes (targets, the
+    /// countdown, headshots).
+    Platform::Ref<Platform::Text> levelObjectiveText;
+    Platform::Ref<Platform::Text> stakesText;
     /// The current level's record; its texts are shown each time the screen is enabled.
     ObjectiveScreenModel _dataModel;
 

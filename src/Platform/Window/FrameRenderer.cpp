@@ -9,6 +9,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
+#include "Platform/Services/Device.h"
 #include "Platform/Window/detail/FrameDrawing.h"
 
 namespace Platform {
@@ -57,7 +58,8 @@ bool FrameRenderer::ShadowsWanted(std::string_view graphicsName, std::string_vie
 void FrameRenderer::Render() {
     const auto start = std::chrono::steady_clock::now();
     detail::DrawCounters counters;
-    stats_.cameras = drawing_->Draw(helpText_, counters);
+    // The help overlay, else a link that could not be opened says so for a few seconds.
+    stats_.cameras = drawing_->Draw(helpText_.empty() ? Device::notice() : helpText_, counters);
     stats_.drawCalls = counters.drawCalls;
     stats_.triangles = counters.triangles;
     if (captureRequested_) ReadBack();
