@@ -4,12 +4,17 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/SceneManager.h"
+#include "Platform/Core/Screen.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Generated/GeneratedContent.h"
+#include "Platform/Render/Camera.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/InterfaceInput.h"
+#include "Platform/UI/ScreenElement.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/SmoothMouseLook.h"
 #include "Weapons/WeaponBehavior.h"
+#include "Weapons/WeaponBehaviourExtention.h"
 #include "Window/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +117,45 @@ TEST_F(GameplayWindowTest, AQuickTapOfReloadOrFireBetweenTwoFramesCounts) {
     Push(Key(SDL_KEYUP, SDLK_r));
     Run(4);
     EXPECT_EQ(weapon->bulletsLeft, full) << "a quick tap of R reloads";
+}
+
+} // namespace
+
+namespace {
+
+/// The centre of an interface element in window pixels (top-down, as the desktop gives them).
+SDL_Point WindowPointOf(Platform::GameObject& element) {
+    for (const auto& component : element.components())
+        if (const auto* screen = dynamic_cast<const Platform::ScreenElement*>(component.get())) {
+            const Platform::Vector2 centre = screen->ScreenRect().Center();
+            return {static_cast<int>(centre.x), Platform::Screen::height() - static_cast<int>(centre.y)};
+        }
+    return {0, 0};
+}
+
+TEST_F(GameplayWindowTest, HoldingTheZoomButtonWithTheMouseNarrowsTheViewUntilReleased) {
+    if (ranElsewhere) return;
+    StartFirstLevel();
+    GameObject* button = Find("/Hud/ZoomButton");
+    GameObject* camera = Find("/qorvanFPSMain/Look/MainCamera");
+    ASSERT_TRUE(button && camera);
+    auto* view = camera->GetComponent<Platform::Camera>();
+    const float wide = view->fieldOfView;
+    const SDL_Point at = WindowPointOf(*button);
+    ASSERT_EQ(Platform::InterfaceInput::Current().Raycast(
+                  {static_cast<float>(at.x), static_cast<float>(Platform::Screen::height() - at.y)}),
+              button) << "a click there reaches the zoom button";
+
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, at.x, at.y));
+    Run(1);
+    auto* zoom = WeaponBehavior::instance->gameObject().GetComponent<WeaponBehaviourExtention>();
+    ASSERT_TRUE(zoom && zoom->zoomScopeImage);
+    EXPECT_LT(view->fieldOfView, wide - 10) << "held, the view narrows";
+    EXPECT_TRUE(zoom->zoomScopeImage->activeSelf()) << "held, the narrowed view shows through the scope";
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, at.x, at.y));
+    Run(1);
+    EXPECT_NEAR(view->fieldOfView, wide, 0.5f) << "released, it widens again";
+    EXPECT_FALSE(zoom->zoomScopeImage->activeSelf());
 }
 
 } // namespace
