@@ -62,6 +62,7 @@ bool WindowedRun::Open(std::string& error) {
     renderer_ = Platform::FrameRenderer::Create(error);
     if (!renderer_) return false;
     window_->SetRenderer(renderer_.get());
+    window_->SetPointerCaptureAllowed(true);  // the desktop's mouse look during play
     engine_.AddSystem(*renderer_);
     engine_.AddSystem(*window_);
     Platform::Device::SetWindowed(true);

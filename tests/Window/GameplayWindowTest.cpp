@@ -13,6 +13,8 @@
 #include "Platform/UI/ScreenElement.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/SmoothMouseLook.h"
+#include "Platform/Core/Preferences.h"
+#include "Weapons/DesktopLook.h"
 #include "Weapons/WeaponBehavior.h"
 #include "Weapons/WeaponBehaviourExtention.h"
 #include "Window/WindowFixture.h"
@@ -156,6 +158,63 @@ TEST_F(GameplayWindowTest, HoldingTheZoomButtonWithTheMouseNarrowsTheViewUntilRe
     Run(1);
     EXPECT_NEAR(view->fieldOfView, wide, 0.5f) << "released, it widens again";
     EXPECT_FALSE(zoom->zoomScopeImage->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameplayWindowTest, InPlayThePointerIsHeldForTheMouseLookAndTheRightButtonScopes) {
+    if (ranElsewhere) return;
+    window->SetPointerCaptureAllowed(true);  // as the game's own window does
+    StartFirstLevel();
+    auto* look = Find("/qorvanFPSMain/Look")->GetComponent<SmoothMouseLook>();
+    auto* slider = Find("/Hud/ZoomSliderHolder/ZoomSlider")->GetComponent<QuillCustomeSlider::SliderController>();
+    auto* view = Find("/qorvanFPSMain/Look/MainCamera")->GetComponent<Platform::Camera>();
+    ASSERT_TRUE(look && slider && view);
+    EXPECT_TRUE(window->pointerCaptured()) << "held during play";
+
+    // Without a button, the mouse turns the view: 20 px right, 10 px up at 1X.
+    const float yaw = look->rotationX, pitch = look->rotationY;
+    const float perPixel = DesktopLook::DegreesPerPixel(view->fieldOfView, 0, 1, 1);
+    Push(Motion(640, 360, 20, -10, 0));
+    Frame();
+    EXPECT_NEAR(look->rotationX - yaw, 20 * perPixel, 1e-3f);
+    EXPECT_NEAR(look->rotationY - pitch, -10 * perPixel, 1e-3f) << "up looks up";
+
+    // The right button scopes in to full zoom, where a pixel turns the view far less, and out again.
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 640, 360));
+    Frame();
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 640, 360));
+    Run(1);
+    EXPECT_FLOAT_EQ(slider->sliderValue, 1);
+    const float zoomedYaw = look->rotationX;
+    Push(Motion(640, 360, 20, 0, 0));
+    Frame();
+    EXPECT_LT(look->rotationX - zoomedYaw, 20 * perPixel / 4) << "at full zoom the look is finer";
+    EXPECT_GT(look->rotationX - zoomedYaw, 0);
+
+    // Inverted, up looks down.
+    Platform::Preferences::SetInt(DesktopLook::invertKey, 1);
+    const float zoomedPitch = look->rotationY;
+    Push(Motion(640, 360, 0, -10, 0));
+    Frame();
+    EXPECT_GT(look->rotationY, zoomedPitch);
+    Platform::Preferences::SetInt(DesktopLook::invertKey, 0);
+
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 640, 360));
+    Frame();
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 640, 360));
+    Run(1);
+    EXPECT_FLOAT_EQ(slider->sliderValue, 0);
+
+    // Esc pauses and lets the pointer go.
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Frame();
+    Push(Key(SDL_KEYUP, SDLK_ESCAPE));
+    Frame();
+    EXPECT_TRUE(Find("/PauseScreen")->activeSelf());
+    EXPECT_FALSE(window->pointerCaptured()) << "released on the pause screen";
 }
 
 } // namespace

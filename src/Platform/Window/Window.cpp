@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
+#include "Platform/Input/TouchControls.h"
 #include "Platform/Window/FrameRenderer.h"
 #include "Platform/Window/detail/WindowInput.h"
 
@@ -148,7 +150,19 @@ const char* Window::HelpText() {
 
 void Window::EndFrame() {
     Present();
+    HoldPointerAsWanted();
     PumpEvents();
 }
+
+void Window::HoldPointerAsWanted() {
+    const bool wanted = pointerCaptureAllowed_ && TouchControls::Current().pointerCaptureWanted();
+    if (!native_->input.SetCaptured(wanted)) return;
+    // Relative mode hides the pointer and keeps it in the window; where the desktop refuses it,
+    // the motion's own relative steps still turn the view.
+    if (SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) != 0 && wanted)
+        Log::Write(std::string("WINDOW: the pointer could not be captured: ") + SDL_GetError());
+}
+
+bool Window::pointerCaptured() const { return native_->input.captured(); }
 
 } // namespace Platform
