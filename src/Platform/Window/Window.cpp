@@ -139,6 +139,7 @@ const char* Window::HelpText() {
     return "Controls\n"
            "\n"
            "Mouse or touch: the buttons and sliders on the screen\n"
+           "In a hunt the mouse aims (Esc lets it go); right button: scope in and out; left: fire\n"
            "Drag on empty screen, or move the mouse with the right button held: look\n"
            "Mouse wheel: zoom\n"
            "Space, or the gamepad's right trigger or A: fire\n"
