@@ -67,6 +67,7 @@ bool WindowedRun::Open(std::string& error) {
     // The settings' quality slider, as stored (1, the slider's own value, until it is moved).
     renderer_->SetQualitySource(
         [] { return Platform::Preferences::GetFloat(SingleSceneTemplate::Constants::quality, 1.0f); });
+    window_->SetPointerCaptureAllowed(true);  // the desktop's mouse look during play
     engine_.AddSystem(*renderer_);
     engine_.AddSystem(*window_);
     Platform::Device::SetWindowed(true);
@@ -115,8 +116,22 @@ int WindowedRun::RunScript() {
             return ScriptDriver::lineBroken;
         }
     }
+    // The script drives the frames itself: the frame figures are taken at the end of each one.
+    struct ScriptFrameReport final : Platform::EngineSystem {
+        WindowedRun* run = nullptr;
+        Clock::time_point last = Clock::now();
+        void EndFrame() override {
+            const Clock::time_point now = Clock::now();
+            run->Report(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+    } report;
+    report.run = this;
+    engine_.AddSystem(report);
     ScriptDriver driver(engine_, options_.step, std::cout);
-    return driver.Run(fromInput ? std::cin : file, fromInput ? "stdin" : *options_.script, std::cerr);
+    const int code = driver.Run(fromInput ? std::cin : file, fromInput ? "stdin" : *options_.script, std::cerr);
+    engine_.RemoveSystem(report);
+    return code;
 }
 
 int WindowedRun::Loop() {

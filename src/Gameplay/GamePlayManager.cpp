@@ -203,10 +203,21 @@ void GamePlayManager::PlacePlayer() const {
 
 void GamePlayManager::ShowObjectiveScreen() const {
     if (ObjectiveScreen* objective = _objectiveScript.Get()) {
-        objective->dataModel(ObjectiveScreenModel(*_currentLevelScript->levelData));
+        ObjectiveScreenModel model(*_currentLevelScript->levelData);
+        model.freeHunt = IsFreeMode();
+        model.headshotTargets = HeadshotTargets(*_currentLevelScript);
+        objective->dataModel(model);
         objective->gameObject().SetActive(true);
     }
     SetActive(_headerFooterScript, true);
+}
+
+int GamePlayManager::HeadshotTargets(const LevelScript& level) {
+    int count = 0;
+    for (const auto& animal : level._animals)
+        if (const GameObject* object = animal.Get())
+            if (const auto* behaviour = object->GetComponent<AnimalBehaviour>(); behaviour && behaviour->HeadshotKill) ++count;
+    return count;
 }
 
 void GamePlayManager::SetGunAndItsSpecs() {
@@ -253,6 +264,11 @@ void GamePlayManager::Subscribe() {
     listen(LevelCompleteFail::OnLevelEndBtnEvent, [this](GameObject* btn) { OnLevelEndButtonClick(btn); });
     listen(ObjectiveScreen::onOBJbuttonclick, [this](GameObject* btn) { OnObjectiveButtonClick(btn); });
     listen(PauseScrene::onPausebuttonclick, [this](GameObject* btn) { OnPauseScreenButtonClick(btn); });
+    listen(PauseScrene::onPauseBackKey, [this] {
+        SoundManager::PlayFX(FX::ButtonClick);
+        ResumeFromPause();
+    });
+    listen(ObjectiveScreen::onOBJbackKey, [this] { LeaveObjectiveForLevelList(); });
     listen(WeaponBehavior::onBulletsUpdate, [this](int total, int left) { OnBulletsUpdate(total, left); });
     listen(WeaponBehavior::onFireOneShot, [this] { OnFireOneShot(); });
     listen(WeaponBehavior::OnFirstShotMissed, [this] { OnFirstShotMissed(); });
@@ -515,6 +531,15 @@ void GamePlayManager::LeaveFromPause(bool restart) {
     LoadLoadingScene(false);
     if (!isLevelEnd)
         if (LevelScript* level = _currentLevelScript.Get()) AddToTotalKills(level->killCount);
+    SoundManager::SetMusic(Music::GamePlay, MusicState::Stop);
+}
+
+void GamePlayManager::LeaveObjectiveForLevelList() {
+    SoundManager::PlayFX(FX::ButtonClick);
+    SessionManager::screenNo = 1;  // the chapter's level list
+    SessionManager::shouldEnableLevelSelection = true;
+    SessionManager::loadingSceneIndex = SceneNameEnum::MenuScene;
+    LoadLoadingScene(false);
     SoundManager::SetMusic(Music::GamePlay, MusicState::Stop);
 }
 

@@ -229,6 +229,10 @@ private:
     Platform::GameObject* CurrentWeaponObject() const;
     void ResumeFromPause();
     void LeaveFromPause(bool restart);
+    /// The back key on the objective screen: back to the chapter's level list in the menu.
+    void LeaveObjectiveForLevelList();
+    /// The level's listed animals that only fall to a headshot.
+    static int HeadshotTargets(const LevelScript& level);
     void ShowEndScreen(bool isLevelComplete);
     void ShowFreeModeAdOffer();
     void Unregister();

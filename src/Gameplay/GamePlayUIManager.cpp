@@ -26,7 +26,7 @@ void GamePlayUIManager::ButtonDown(Platform::GameObject* obj) { OnButtonDown.Rai
 void GamePlayUIManager::ButtonUp(Platform::GameObject* obj) { OnButtonUp.Raise(obj); }
 
 void GamePlayUIManager::Update() {
-    if (Platform::TouchControls::BackKeyDown()) pauseButtonAction();
+    if (Platform::TouchControls::TakeBackKey()) pauseButtonAction();
 }
 
 void GamePlayUIManager::pauseButtonAction() {

@@ -15,11 +15,17 @@ public:
     Platform::Ref<Platform::Text> objectiveText;
     Platform::Ref<Platform::Text> coinsText;
     Platform::Ref<Platform::Text> xpText;
+    /// Beside the screen's own line: the level's own objective, and its stakes (targets, the
+    /// countdown, headshots).
+    Platform::Ref<Platform::Text> levelObjectiveText;
+    Platform::Ref<Platform::Text> stakesText;
     /// The current level's record; its texts are shown each time the screen is enabled.
     ObjectiveScreenModel _dataModel;
 
     /// A button of the screen was pressed; carries the button's object (tell them apart by tag).
     static inline ObjctvButtonClick onOBJbuttonclick;
+    /// The back key (Esc) was pressed on the screen: the hub goes back to the level list.
+    static inline Platform::Event<> onOBJbackKey;
 
     /// The line every level shows here (the level's own objective is on the pause screen).
     static constexpr const char* objectiveLine = "Kill all animals before they escape.";
@@ -35,4 +41,5 @@ public:
 
     void Bind(Platform::Binder& binder) override;
     void OnEnable() override;
+    void Update() override;
 };

@@ -1,5 +1,7 @@
 #include "Gameplay/PauseScrene.h"
 
+#include "Platform/Input/TouchControls.h"
+
 SNIPER_COMPONENT(PauseScrene);
 
 void PauseScrene::Bind(Platform::Binder& binder) {
@@ -8,3 +10,7 @@ void PauseScrene::Bind(Platform::Binder& binder) {
 }
 
 void PauseScrene::buttonClick(Platform::GameObject* btn) { onPausebuttonclick.Raise(btn); }
+
+void PauseScrene::Update() {
+    if (Platform::TouchControls::TakeBackKey()) onPauseBackKey.Raise();
+}

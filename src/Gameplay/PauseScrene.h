@@ -17,8 +17,12 @@ public:
     /// A button of the screen was pressed; carries the button's object.
     static inline PauseButtonClick onPausebuttonclick;
 
+    /// The back key (Esc) was pressed on the screen: the hub resumes as the resume button does.
+    static inline Platform::Event<> onPauseBackKey;
+
     /// Bound to the resume, restart and home buttons.
     void buttonClick(Platform::GameObject* btn);
 
     void Bind(Platform::Binder& binder) override;
+    void Update() override;
 };

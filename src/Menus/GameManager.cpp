@@ -12,10 +12,12 @@
 #include "Menus/MainMenu.h"
 #include "Menus/Session/Constants.h"
 #include "Menus/Session/EconomyManager.h"
+#include "Menus/Session/GameConfig.h"
 #include "Menus/Session/SessionManager.h"
 #include "Menus/Session/SoundManager.h"
 #include "Menus/Store.h"
 #include "Platform/Core/Binder.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Time.h"
@@ -220,7 +222,9 @@ void GameManager::SetPromotionIcon() {
 }
 
 void GameManager::InGamePromotion(std::string ingameid) {
-    Platform::Device::OpenURL("market://details?id=" + AdsUtility::MyEscapeURL(ingameid));
+    const std::string page = GameConfig::Current().StorePage(AdsUtility::MyEscapeURL(ingameid));
+    if (page.empty()) Platform::Log::Write("GameManager: no store page for '" + ingameid + "'");
+    else Platform::Device::OpenURL(page);
 }
 
 void GameManager::StartLevel() {

@@ -1,5 +1,6 @@
 #include "Menus/LevelSelection.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Gameplay/Levels/ChapterScript.h"
@@ -35,7 +36,7 @@ void LevelSelection::Bind(Platform::Binder& binder) {
         ("recommendedGun", recommendedGun)("recommendedWeapon", recommendedWeapon)("xpText", xpText)
         ("coinsText", coinsText)("objText", objText)("levelNo", levelNo)("_equipped", _equipped)
         ("_unequipped", _unequipped)("_buy", _buy)("_playbutton", _playbutton)("_infoDialogue", _infoDialogue)
-        ("_headings", _headings)("lastUnlockedLevel", lastUnlockedLevel);
+        ("_headings", _headings)("lastUnlockedLevel", lastUnlockedLevel)("unlockHint", unlockHint);
     binder.Operation("LevelClicked", this, &LevelSelection::LevelClicked)
         .Operation("buttonClick", this, &LevelSelection::buttonClick)
         .Operation("PlayClicked", this, &LevelSelection::PlayClicked)
@@ -47,11 +48,36 @@ int LevelSelection::UnlockedLevels(int chapter) {
     return Platform::Preferences::GetInt(Constants::LevelsUnlockedKey(chapter), 1);
 }
 
+const ChapterScript* LevelSelection::Chapter(int chapter) const {
+    if (chapter < 0 || static_cast<std::size_t>(chapter) >= chapters.size()) return nullptr;
+    return chapters[static_cast<std::size_t>(chapter)].Get();
+}
+
+int LevelSelection::OpenLevels(int chapter) const {
+    const ChapterScript* script = Chapter(chapter);
+    if (script && script->isFreeMode)
+        return std::max(UnlockedLevels(chapter), static_cast<int>(script->levelArray.size()));
+    return UnlockedLevels(chapter);
+}
+
 void LevelSelection::OnEnable() {
     ShowCurrentChapter();
-    lastUnlockedLevel = UnlockedLevels(SessionManager::currentChapterNumber);
+    const int chapter = SessionManager::currentChapterNumber;
+    lastUnlockedLevel = OpenLevels(chapter);
+    ShowUnlockHint();
     SetActive(_infoDialogue, false);
     LockClosedCards();
+}
+
+void LevelSelection::Update() {
+    // The mode screen changes the chapter while the list stays up.
+    if (hintChapter_ != SessionManager::currentChapterNumber) ShowUnlockHint();
+}
+
+void LevelSelection::ShowUnlockHint() {
+    hintChapter_ = SessionManager::currentChapterNumber;
+    const ChapterScript* shown = Chapter(hintChapter_);
+    SetText(unlockHint, shown && shown->isFreeMode ? freeHuntHint : progressHint);
 }
 
 void LevelSelection::ShowCurrentChapter() {
@@ -64,7 +90,7 @@ void LevelSelection::LockClosedCards() {
     for (std::size_t i = 0; i < chapters.size(); ++i) {
         ChapterScript* chapter = chapters[i].Get();
         if (!chapter) continue;
-        const int open = UnlockedLevels(static_cast<int>(i));
+        const int open = OpenLevels(static_cast<int>(i));
         for (std::size_t j = 0; j < chapter->levelArray.size(); ++j) {
             Platform::GameObject* card = chapter->levelArray[j].Get();
             if (!card) continue;
@@ -78,7 +104,7 @@ void LevelSelection::LockClosedCards() {
 
 void LevelSelection::LevelClicked(int index) {
     const int chapter = SessionManager::currentChapterNumber;
-    if (index >= UnlockedLevels(chapter)) {
+    if (index >= OpenLevels(chapter)) {
         SetActive(levelLocked, true);
         return;
     }

@@ -37,6 +37,8 @@ public:
     std::vector<Platform::Ref<Platform::GameObject>> _headings;
     static inline Platform::Event<int> onLSbuttonclick;
     int lastUnlockedLevel = -1;
+    /// The level list's line on how levels open; it changes with the chapter shown.
+    Platform::Ref<Platform::Text> unlockHint;
 
     void LevelClicked(int index);
     void buttonClick(int index);
@@ -47,11 +49,20 @@ public:
 
     /// Levels open in a chapter: the stored "LevelsUnlocked"+chapter, 1 on a fresh install.
     static int UnlockedLevels(int chapter);
+    /// Levels open in a chapter as the list shows them: a free-hunt chapter, whose levels never
+    /// finish, has all of them open with the chapter; any other has UnlockedLevels.
+    int OpenLevels(int chapter) const;
+    static constexpr const char* progressHint = "Finish a level to open the next";
+    static constexpr const char* freeHuntHint = "Every free hunt is open: no level to finish first";
 
     void Bind(Platform::Binder& binder) override;
     void OnEnable() override;
+    void Update() override;
 
 private:
+    void ShowUnlockHint();
+    int hintChapter_ = -1;  // the chapter the unlock hint speaks of
+    const ChapterScript* Chapter(int chapter) const;
     void ShowCurrentChapter();
     void LockClosedCards();
     LevelInfo* CardOnScreen(int index) const;

@@ -15,13 +15,26 @@ void SetAll(const std::vector<Platform::Ref<Platform::GameObject>>& objects, boo
 } // namespace
 
 void ModeSelection::Bind(Platform::Binder& binder) {
-    binder("modes", modes)("objectsToDisable", objectsToDisable)("objectsToEnable", objectsToEnable);
+    binder("modes", modes)("objectsToDisable", objectsToDisable)("objectsToEnable", objectsToEnable)(
+        "hiddenWhileShown", hiddenWhileShown);
     binder.Operation("SelectMode", this, &ModeSelection::SelectMode);
 }
 
 void ModeSelection::OnEnable() {
     SetAll(objectsToDisable, false);
     SetAll(objectsToEnable, true);
+    hidden_.clear();
+    for (const auto& object : hiddenWhileShown)
+        if (Platform::GameObject* found = object.Get(); found && found->activeSelf()) {
+            found->SetActive(false);
+            hidden_.push_back(object);
+        }
+}
+
+void ModeSelection::OnDisable() {
+    // A chosen mode then opens the level list, which shows its own footer over these.
+    SetAll(hidden_, true);
+    hidden_.clear();
 }
 
 void ModeSelection::SelectMode(int index) {

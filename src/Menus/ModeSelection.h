@@ -13,11 +13,18 @@ public:
     std::vector<Platform::Ref<Platform::GameObject>> modes;
     std::vector<Platform::Ref<Platform::GameObject>> objectsToDisable;
     std::vector<Platform::Ref<Platform::GameObject>> objectsToEnable;
+    /// Hidden while the panel shows (the screens' footers under it), and those that were showing
+    /// come back when it closes.
+    std::vector<Platform::Ref<Platform::GameObject>> hiddenWhileShown;
 
     void SelectMode(int index);
 
     void Bind(Platform::Binder& binder) override;
     void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<Platform::Ref<Platform::GameObject>> hidden_;
 };
 
 } // namespace SingleSceneTemplate

@@ -40,7 +40,7 @@ void Store::Bind(Platform::Binder& binder) {
     binder("_buyButton", _buyButton)("_equipButton", _equipButton)("_equippedButton", _equippedButton)
         ("_costImage", _costImage)("_costText", _costText)("_weaponsArray", _weaponsArray)("_weaponInfo", _weaponInfo)
         ("gunsCost", gunsCost)("buyCanvas", buyCanvas)("notEnoughCoinsCanvas", notEnoughCoinsCanvas)
-        ("gunPurchasedCanvas", gunPurchasedCanvas)("nextButton", nextButton)("previousButton", previousButton)
+        ("gunPurchasedCanvas", gunPurchasedCanvas)("buyQuestionText", buyQuestionText)("nextButton", nextButton)("previousButton", previousButton)
         ("equipedWeaponIndex", equipedWeaponIndex)("previousWeaponIndex", previousWeaponIndex)
         ("currentWeaponIndex", currentWeaponIndex)("isTutorial", isTutorial)("isInitialized", isInitialized)
         ("storeParent", storeParent);
@@ -190,8 +190,13 @@ Platform::Routine Store::ChangeWeaponWhenReady(int index) {
 
 void Store::BuyClicked() {
     ClickSound();
+    const int shown = currentWeaponIndex;
+    if (Platform::Text* question = buyQuestionText.Get(); question && shown >= 0 && shown < static_cast<int>(gunsCost.size()))
+        question->SetText(BuyQuestion(gunsCost[static_cast<std::size_t>(shown)]));
     SetActive(buyCanvas, true);
 }
+
+std::string Store::BuyQuestion(int price) { return "Spend " + std::to_string(price) + " coins on this rifle?"; }
 
 void Store::BuyNoClicked() {
     ClickSound();

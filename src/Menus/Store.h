@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "Platform/Core/Component.h"
@@ -37,6 +38,8 @@ public:
     ObjectRef buyCanvas;
     ObjectRef notEnoughCoinsCanvas;
     ObjectRef gunPurchasedCanvas;
+    /// The buy confirmation's question, which states the shown weapon's price.
+    Platform::Ref<Platform::Text> buyQuestionText;
     ObjectRef nextButton;
     ObjectRef previousButton;
     /// Equipped weapon, 0-based.
@@ -64,7 +67,10 @@ public:
     void JumpOnRequiredGun(int index);
     /// Shows weapon index directly, once the store has been initialized.
     void ChangeWeapon(int index);
+    /// Asks the buy confirmation, with the shown weapon's price in the question.
     void BuyClicked();
+    /// "Spend 2000 coins on this rifle?"
+    static std::string BuyQuestion(int price);
     void BuyNoClicked();
     /// Buys the shown weapon at its gunsCost price.
     void BuyYesClicked();

@@ -1,7 +1,11 @@
 #include "Targets/AnimalBehaviour.h"
 
 #include "Gameplay/Levels/LevelHost.h"
+#include "Menus/Session/SessionManager.h"
+#include "Platform/Animation/Animation.h"
+#include "Platform/Animation/AnimationState.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
 
 using Platform::GameObject;
 using Platform::PathMover;
@@ -141,9 +145,22 @@ void AnimalBehaviour::QorvanAnimalDamage_onDie(GameObject* animalObj) {
     if (PathMover* mover = _spMove.Get(); mover && mover->isActiveAndEnabled()) mover->Stop();
     if (Platform::Animation* animation = _animationComp.Get()) animation->Stop();
     playAnimation(_deathAnimState);
+    FallInBulletTime();
     SoundManager::PlayFX(HitSoundNo);
     if (Sniper::LevelHost* hub = Sniper::LevelHost::Current()) hub->QorvanAnimalDamage_onDie(animalObj);
     else Platform::Log::Write("AnimalBehaviour: no GamePlayManager to judge the kill of " + gameObject().Path());
+}
+
+void AnimalBehaviour::FallInBulletTime() {
+    // A kill in bullet time comes while the world runs at a few hundredths of its speed: the death
+    // clip is sped up by as much, so the fall reads from the strike on instead of waiting, frozen,
+    // for time to come back.
+    const float scale = Platform::Time::timeScale();
+    if (!SessionManager::isSlowMotion || scale <= 0 || scale >= 1) return;
+    Platform::Animation* animation = _animationComp.Get();
+    const std::string clip = AnimalAnimName(_deathAnimState);
+    Platform::AnimationState* state = animation ? animation->GetState(clip) : nullptr;
+    if (state && state->length() > 0) animation->SetSpeed(clip, state->length() / (bulletTimeFallSeconds * scale));
 }
 
 void AnimalBehaviour::animalEscaped(GameObject*) { OnAnimalEscaped.Raise(&gameObject()); }

@@ -80,6 +80,9 @@ public:
     void QorvanAnimalDamage_onDie(Platform::GameObject* animalObj);
     /// Raises OnAnimalEscaped with the animal's own object (the argument is ignored).
     void animalEscaped(Platform::GameObject* animal);
+    /// Real seconds the death clip takes when the kill comes in bullet time (its slow motion
+    /// lasts 2.5 s of real time).
+    static constexpr float bulletTimeFallSeconds = 2.0f;
     /// Starts or resumes the route at run speed and plays the run state.
     void run();
     /// Freezes the animal for bullet time: its clip all but stops, its route pauses, and its
@@ -93,6 +96,7 @@ public:
     void Awake() override;
 
 private:
+    void FallInBulletTime();
     Platform::Ref<Platform::Animation> _animationComp;
     bool partsFetched_ = false;
 

@@ -181,9 +181,11 @@ void Bullet::ShowBlood() {
     // Blood carried by the bullet would vanish with it in the same step: it stays at the wound.
     if (blood->transform().IsChildOf(transform())) {
         blood->transform().SetParent(nullptr, true);
-        if (hit.collider) {
+        if (Platform::Collider* struck = hit.collider.Get()) {
             blood->transform().SetPosition(hit.point);
             blood->transform().LookAt(hit.point + hit.normal);
+            // On the wound itself: the burst goes down with the body instead of hanging in the air.
+            blood->transform().SetParent(&struck->transform(), true);
         }
     }
     blood->SetActive(true);

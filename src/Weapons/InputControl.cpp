@@ -58,6 +58,7 @@ void InputControl::Start() {
 void InputControl::Update() {
     if (!Listening()) {
         fireHold = false;
+        fireTapped_ = reloadTapped_ = false;
         return;
     }
     ReadMovement();
@@ -91,7 +92,8 @@ void InputControl::ReadSticks() {
 }
 
 void InputControl::ReadFireAndZoom() {
-    fireHold = Axis("Xbox R Trigger") > 0.1f || fireHoldUI || Pressed("Fire");
+    fireHold = Axis("Xbox R Trigger") > 0.1f || fireHoldUI || fireTapped_ || Pressed("Fire");
+    fireTapped_ = false;
     zoomHold = zooming_now;
 }
 
@@ -118,7 +120,8 @@ void InputControl::ReadPadAxis(float axis, bool& negativeHold, bool& positiveHol
 
 void InputControl::ReadButtons() {
     mouseWheel = Axis("Mouse Scroll Wheel");
-    reloadPress = Pressed("Reload") || reloadHoldUI;
+    reloadPress = Pressed("Reload") || reloadHoldUI || reloadTapped_;
+    reloadTapped_ = false;
     fireModePress = Pressed("Fire Mode");
     jumpHold = Held("Jump");
     jumpPress = Pressed("Jump");
@@ -159,8 +162,8 @@ void InputControl::ReadButtons() {
 
 void InputControl::ButtonDown(Platform::GameObject* obj) {
     if (!obj) return;
-    if (obj->CompareTag("FireButton")) fireHoldUI = true;
-    else if (obj->CompareTag("ReloadButton")) reloadHoldUI = true;
+    if (obj->CompareTag("FireButton")) fireHoldUI = fireTapped_ = true;
+    else if (obj->CompareTag("ReloadButton")) reloadHoldUI = reloadTapped_ = true;
     else if (obj->CompareTag("ZoomButton")) zooming_now = true;
 }
 

@@ -131,4 +131,8 @@ private:
     /// One direction pair of the pad from its axis.
     static void ReadPadAxis(float axis, bool& negativeHold, bool& positiveHold, bool& negativePress,
                             bool& positivePress, bool& negativeLatch, bool& positiveLatch);
+    /// The screen's fire and reload buttons went down since the last read: a tap that goes down
+    /// and up between two frames still counts once.
+    bool fireTapped_ = false;
+    bool reloadTapped_ = false;
 };

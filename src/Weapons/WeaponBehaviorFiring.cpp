@@ -411,7 +411,10 @@ void WeaponBehavior::ShowImpact(const RaycastHit& hit) {
         return;
     }
     effects->ImpactEffect(collider, hit.point, false, melee, hit.normal);
-    if (!collider || !collider->isTrigger()) effects->BulletMark(hit, melee);
+    // A mark stays where it is drawn: none on an animal or a person, who move and fall away from it.
+    const bool living = struck && (struck->GetComponentInParent<QorvanAnimalDamage>(true) ||
+                                   struck->GetComponentInParent<NpcDamageRelay>(true));
+    if (!living && (!collider || !collider->isTrigger())) effects->BulletMark(hit, melee);
 }
 
 void WeaponBehavior::StampHit() {

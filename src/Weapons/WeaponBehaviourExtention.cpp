@@ -59,6 +59,17 @@ void WeaponBehaviourExtention::Start() {
     zoomDiff = weapon->zoomFOV - fullZoom;
 }
 
+void WeaponBehaviourExtention::Update() {
+    if (isZoom || !zoomScopeImage) {
+        buttonScope_ = false;  // the slider's zoom owns the scope
+        return;
+    }
+    const bool held = Zooming();
+    if (held == buttonScope_) return;
+    buttonScope_ = held;
+    ShowScope(held);
+}
+
 void WeaponBehaviourExtention::OnDestroy() {
     if (listening_) SliderController::onSliderValueChange.Remove(this, &WeaponBehaviourExtention::OnSliderValueChange);
 }

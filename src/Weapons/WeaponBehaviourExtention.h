@@ -36,6 +36,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    /// The zoom button held while the slider is at 0 narrows the view: it then shows the scope
+    /// picture as a zoom by the slider does, and takes it away when let go.
+    void Update() override;
     void OnDestroy() override;
 
     void OnSliderValueChange(float sliderValue);
@@ -50,5 +53,6 @@ private:
     void ShowScope(bool scope);
 
     bool listening_ = false;
+    bool buttonScope_ = false;  // the scope shows for the held zoom button
     Platform::ScopedConnection reloading_;
 };

@@ -229,7 +229,7 @@ TEST_F(AdsUtilityTest, LinksAreEscapedWithSpacesAsPercentTwenty) {
 
     // The store pages come from the game's configuration.
     AdsUtility::openRateApp();
-    EXPECT_EQ(Platform::Device::openedURLs().back(), "market://details?id=" + GameConfig::Current().applicationId);
+    EXPECT_EQ(Platform::Device::openedURLs().back(), GameConfig::Current().OwnStorePage());
     VardoAdSdkHelper::MoreApps();
     EXPECT_EQ(Platform::Device::openedURLs().back(), GameConfig::Current().developerPage);
 }

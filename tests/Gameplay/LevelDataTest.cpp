@@ -232,6 +232,33 @@ TEST(LevelRecordTest, ObjectiveRecordTakesTheTextAndRewards) {
     EXPECT_EQ(model.coins, 400);
 }
 
+TEST(LevelRecordTest, TheObjectiveStatesTheStakes) {
+    struct Case {
+        const char* name;
+        int targets, headshots, timeLimit;
+        bool freeHunt;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"targets only", 2, 0, 0, false, "Targets: 2"},
+        {"with a countdown", 3, 0, 95, false, "Targets: 3 \u00b7 Time: 1:35"},
+        {"seconds keep two digits", 3, 0, 60, false, "Targets: 3 \u00b7 Time: 1:00"},
+        {"every target by a headshot", 1, 1, 0, false, "Targets: 1 \u00b7 Headshot only"},
+        {"some targets by a headshot", 3, 1, 75, false, "Targets: 3 \u00b7 Time: 1:15 \u00b7 Headshot only: 1 of them"},
+        {"a free hunt", 0, 0, 0, true, "Free hunt: no targets, no clock"},
+    };
+    Engine engine;
+    auto* record = GameObject::Create("Record")->AddComponent<Level>();
+    for (const Case& c : cases) {
+        record->totalKillCount = c.targets;
+        record->timeLimit = c.timeLimit;
+        ObjectiveScreenModel model(*record);
+        model.headshotTargets = c.headshots;
+        model.freeHunt = c.freeHunt;
+        EXPECT_EQ(model.StakesLine(), c.line) << c.name;
+    }
+}
+
 // ---- scene data ----
 
 /// A gameplay scene and a menu scene that share one level record file.

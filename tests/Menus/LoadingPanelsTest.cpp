@@ -150,7 +150,8 @@ TEST_F(LoadingPanelsTest, RatePromptComesOnEveryThirdVisitUntilRatedOrDeclinedFo
     }
     // Only the rate button went to the store: the game's own page.
     ASSERT_EQ(Device::openedURLs().size(), 1u);
-    EXPECT_EQ(Device::openedURLs()[0].rfind("market://details?id=", 0), 0u) << Device::openedURLs()[0];
+    EXPECT_EQ(Device::openedURLs()[0], GameConfig::Current().OwnStorePage());
+    EXPECT_EQ(Device::openedURLs()[0].rfind("https://", 0), 0u) << "a desktop opens web pages, not app-store ones";
 }
 
 TEST_F(LoadingPanelsTest, AboutUsOpensTheConfiguredPagesAndReportsItsTwoButtons) {

@@ -1,7 +1,9 @@
 // Animal behaviour: the start, the idle wait and the walk, the alarm in each state, the run, the
 // death during the run wait and the bullet-time freeze; hit points, the health bar and headshots.
 #include "Gameplay/Levels/LevelScript.h"
+#include "Menus/Session/SessionManager.h"
 #include "Platform/Animation/Animation.h"
+#include "Platform/Animation/AnimationState.h"
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Engine.h"
@@ -9,6 +11,7 @@
 #include "Platform/Core/Instantiator.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Object.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Navigation/PathMover.h"
 #include "Platform/Navigation/WaypointRoute.h"
@@ -256,6 +259,32 @@ TEST_F(AnimalTest, KillDuringTheRunWaitLeavesTheCarcassWhereItFell) {
     EXPECT_FLOAT_EQ(Z(), fellAt);
     behaviour->onAlert();  // the dead take no alarm
     EXPECT_EQ(alerted.size(), 1u);
+}
+
+TEST_F(AnimalTest, AKillInBulletTimeFallsAtThePaceOfTheSlowMotionAndAnOrdinaryKillAtItsOwn) {
+    struct Case {
+        const char* name;
+        bool bulletTime;
+        float timeScale;
+        float speed;  // of the death clip (1 s long)
+    };
+    const Case cases[] = {
+        {"an ordinary kill", false, 1, 1},
+        {"slowed by a pause of the world but not bullet time", false, 0.08f, 1},
+        {"bullet time at 0.08", true, 0.08f, 1 / (AnimalBehaviour::bulletTimeFallSeconds * 0.08f)},
+    };
+    for (const Case& c : cases) {
+        animation->SetSpeed("Death", 1);
+        behaviour->isDead = false;
+        damage->hitPoints = 100;
+        SessionManager::isSlowMotion = c.bulletTime;
+        Platform::Time::SetTimeScale(c.timeScale);
+        Shoot(100);
+        EXPECT_EQ(Clip(), "Death") << c.name;
+        EXPECT_NEAR(animation->GetState("Death")->speed, c.speed, 1e-3f) << c.name;
+    }
+    SessionManager::isSlowMotion = false;
+    Platform::Time::SetTimeScale(1);
 }
 
 // ---- escape ----

@@ -112,6 +112,24 @@ TEST_F(AimLookTest, TheReloadAndZoomButtonsByTagAndTheReloadInputForOneFrame) {
     EXPECT_FALSE(input->reloadPress);
 }
 
+TEST_F(AimLookTest, AScreenButtonTappedBetweenTwoFramesCountsForOneFrame) {
+    Start();
+    GameObject* fire = GameObject::Create("Fire");
+    fire->SetTag("FireButton");
+    GameObject* reload = GameObject::Create("Reload");
+    reload->SetTag("ReloadButton");
+    for (GameObject* button : {fire, reload}) {
+        input->ButtonDown(button);
+        input->ButtonUp(button);
+    }
+    Frame();
+    EXPECT_TRUE(input->fireHold);
+    EXPECT_TRUE(input->reloadPress);
+    Frame();
+    EXPECT_FALSE(input->fireHold);
+    EXPECT_FALSE(input->reloadPress);
+}
+
 TEST_F(AimLookTest, NothingIsReadWhileTheRigRestartsOrWithoutAPlayerController) {
     Start();
     input->fireHoldUI = true;

@@ -366,6 +366,20 @@ TEST_F(WeaponHitTest, BodyPartsOfferBulletTimeOnLayerThirteenOnly) {
     }
 }
 
+TEST_F(WeaponHitTest, AShotHeldBackForBulletTimeLeavesNoBulletMarkToHangWhereTheAnimalFell) {
+    // The held-back hit leaves the body untagged: it must still get no mark, which would stay in
+    // the air once the animal falls.
+    Animal deer = MakeAnimal(20);
+    GameObject* bullet = GameObject::Create("Bullet");
+    bullet->SetActive(false);
+    weapon->bulletSlowMotion = &bullet->transform();
+    AnswerBulletTime(true);
+    Tap();
+    ASSERT_TRUE(weapon->isBulletTime);
+    EXPECT_EQ(deer.body->tag(), "Untagged");
+    EXPECT_EQ(effects->CountOf(ImpactKind::BulletMark), 0);
+}
+
 TEST_F(WeaponHitTest, APelletShotShowsAtMostThreeFleshImpactsButEveryPelletDamages) {
     weapon->projectileCount = 8;
     Animal deer = MakeAnimal(20);

@@ -52,6 +52,25 @@ std::string At(const std::array<std::string, N>& values, int index) {
     return values[static_cast<std::size_t>(index)];
 }
 
+/// The game runs on a desktop, which opens no app-store addresses: the "desktopStore" pages, when
+/// given, take the place of the "store" ones.
+bool ReadDesktopStore(const Json& root, const std::string& name, GameConfig& parsed, std::string& error) {
+    const auto desktop = root.find("desktopStore");
+    if (desktop == root.end()) return true;
+    if (!desktop->is_object()) {
+        error = name + ": desktopStore: expected an object";
+        return false;
+    }
+    const std::string inDesktop = name + ": desktopStore.";
+    std::string prefix, page;
+    if (!ReadText(*desktop, "detailsPrefix", inDesktop, prefix, error) ||
+        !ReadText(*desktop, "developerPage", inDesktop, page, error))
+        return false;
+    if (!prefix.empty()) parsed.storeDetailsPrefix = prefix;
+    if (!page.empty()) parsed.developerPage = page;
+    return true;
+}
+
 } // namespace
 
 bool GameConfig::Parse(std::string_view text, std::string_view fileName, GameConfig& config, std::string& error) {
@@ -85,7 +104,7 @@ bool GameConfig::Parse(std::string_view text, std::string_view fileName, GameCon
                     ReadText(root, "supportMail", atTop, parsed.supportMail, error) &&
                     ReadTexts(root, "achievements", atTop, parsed.achievements, error) &&
                     ReadText(root, "leaderboard", atTop, parsed.leaderboard, error);
-    if (!ok) return false;
+    if (!ok || !ReadDesktopStore(root, name, parsed, error)) return false;
     config = std::move(parsed);
     return true;
 }

@@ -12,10 +12,10 @@ constexpr std::string_view buttonNames[] = {
     "Holster Weapon", "Drop Weapon", "Bullet Time", "Toggle Deadzone Aiming", "Help", "Main Menu", "Pause",
     "Select Next Weapon", "Select Previous Weapon", "Select Next Grenade", "Select Weapon 1", "Select Weapon 2",
     "Select Weapon 3", "Select Weapon 4", "Select Weapon 5", "Select Weapon 6", "Select Weapon 7",
-    "Select Weapon 8", "Select Weapon 9", "Select Weapon 0"};
+    "Select Weapon 8", "Select Weapon 9", "Select Weapon 0", "Scope"};
 constexpr std::string_view axisNames[] = {
     "Joystick Move X", "Joystick Move Y", "Joystick Look X", "Joystick Look Y", "Mouse X", "Mouse Y",
-    "Xbox R Trigger", "Xbox Dpad X", "Xbox Dpad Y", "Mouse Scroll Wheel"};
+    "Xbox R Trigger", "Xbox Dpad X", "Xbox Dpad Y", "Mouse Scroll Wheel", "Mouse Look X", "Mouse Look Y"};
 
 VirtualInput& Input() { return VirtualInput::Current(); }
 } // namespace
@@ -27,6 +27,13 @@ bool TouchControls::GetButtonDown(std::string_view name) { return Input().GetBut
 bool TouchControls::GetButtonUp(std::string_view name) { return Input().GetButtonUp(name); }
 float TouchControls::GetAxis(std::string_view name) { return Input().GetAxis(name); }
 float TouchControls::GetAxisRaw(std::string_view name) { return Input().GetAxis(name); }
+
+bool TouchControls::TakeBackKey() {
+    TouchControls& controls = Current();
+    if (!BackKeyDown() || controls.backKeyTaken_) return false;
+    controls.backKeyTaken_ = true;
+    return true;
+}
 
 std::span<const std::string_view> TouchControls::ButtonNames() { return buttonNames; }
 std::span<const std::string_view> TouchControls::AxisNames() { return axisNames; }
@@ -52,6 +59,7 @@ void TouchControls::AddAxisMovement(std::string_view axis, float amount) {
 }
 
 void TouchControls::BeginFrame() {
+    backKeyTaken_ = false;
     for (auto it = movement_.begin(); it != movement_.end();) {
         Input().SetAxis(it->first, it->second);
         // An axis that has just read 0 has nothing more to say.

@@ -15,6 +15,7 @@
 
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Time.h"
 
 extern char** environ;
 
@@ -140,6 +141,7 @@ std::string Device::CheckURL(std::string_view address) {
 bool Device::OpenURL(std::string_view address) {
     if (const std::string problem = CheckURL(address); !problem.empty()) {
         Log::Warn("OpenURL: refused \"" + Printable(address) + "\": " + problem);
+        Current().Notice("Couldn't open the link: " + problem);
         return false;
     }
     Device& device = Current();
@@ -169,22 +171,37 @@ void Device::StartOpener(const std::string& address) {
     const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
         Log::Warn("OpenURL: couldn't start " + program + ": " + std::strerror(error));
+        Notice("Couldn't open the link: no program to open it (" + program + ": " + std::strerror(error) + ")");
         return;
     }
     openers_.push_back(pid);
 }
 
 void Device::CollectOpeners(bool wait) {
-    std::erase_if(openers_, [wait](int pid) {
+    std::erase_if(openers_, [this, wait](int pid) {
         int status = 0;
         pid_t done;
         do done = waitpid(pid, &status, wait ? 0 : WNOHANG);
         while (done < 0 && errno == EINTR);
+        if (done > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            Log::Warn("OpenURL: " + opener_ + " could not open the address");
+            Notice("Couldn't open the link: " + opener_ + " found nothing to open it with");
+        }
         return done != 0;  // ended, or not ours to wait for any more
     });
 }
 
 void Device::WaitForOpeners() { Current().CollectOpeners(true); }
+
+void Device::Notice(std::string text) {
+    notice_ = std::move(text);
+    noticeUntil_ = Time::realtimeSinceStartup() + noticeSeconds;
+}
+
+std::string Device::notice() {
+    const Device& device = Current();
+    return Time::realtimeSinceStartup() < device.noticeUntil_ ? device.notice_ : std::string();
+}
 
 void Device::EndFrame() {
     if (!openers_.empty()) CollectOpeners(false);

@@ -46,6 +46,10 @@ public:
     static bool HasDisplay();
     /// Waits until every opener started so far has ended.
     static void WaitForOpeners();
+    /// Why the last address could not be opened (refused, no opener program, or the opener failed),
+    /// for the screen: empty once noticeSeconds of real time have passed. The window draws it.
+    static std::string notice();
+    static constexpr double noticeSeconds = 4;
 
     // ---- quitting ----
     /// Asks the frame loop to end after this frame (logged as "Quit requested").
@@ -60,6 +64,7 @@ private:
     static Device& Current();
     void StartOpener(const std::string& address);
     void CollectOpeners(bool wait);
+    void Notice(std::string text);
 
     int vibrations_ = 0;
     int memoryOverride_ = 0;
@@ -68,6 +73,8 @@ private:
     std::string opener_ = "xdg-open";
     std::vector<int> openers_;  // process ids not yet collected
     bool quitRequested_ = false;
+    std::string notice_;
+    double noticeUntil_ = 0;  // real time
     static inline Device* current_ = nullptr;
 };
 

@@ -1,6 +1,10 @@
 #include "Platform/Services/DriverHooks.h"
 
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Screen.h"
+#include "Platform/UI/Pointer.h"
+#include "Platform/UI/ScreenElement.h"
 
 namespace Platform {
 
@@ -17,6 +21,24 @@ const DriverHooks::Aim* DriverHooks::aim() const { return aim_.Get(); }
 void DriverHooks::SetZoomSlider(const Object& owner, ZoomSlider slider) { zoomSlider_.Set(owner, std::move(slider)); }
 void DriverHooks::ClearZoomSlider(const Object& owner) { zoomSlider_.Clear(owner); }
 const DriverHooks::ZoomSlider* DriverHooks::zoomSlider() const { return zoomSlider_.Get(); }
+
+void DriverHooks::DragZoomSlider(float pixels) const {
+    const ZoomSlider* slider = zoomSlider();
+    if (!slider || !slider->dragTarget) return;
+    GameObject* target = slider->dragTarget();
+    if (!target) return;
+    Vector2 start{static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
+    for (const auto& component : target->components())
+        if (const auto* element = dynamic_cast<const ScreenElement*>(component.get())) {
+            start = element->ScreenRect().Center();
+            break;
+        }
+    PointerEventData data;
+    data.pointerId = -4;  // a pointer of its own, apart from the mouse buttons and fingers
+    PointerDispatcher::Press(target, start, data);
+    PointerDispatcher::Move(start + Vector2{0, pixels}, data);
+    PointerDispatcher::Release(target, data);
+}
 
 void DriverHooks::RecordAnalyticsEvent(std::string_view name) {
     auto it = analytics_.find(name);

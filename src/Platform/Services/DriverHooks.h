@@ -53,6 +53,9 @@ public:
     void SetZoomSlider(const Object& owner, ZoomSlider slider);
     void ClearZoomSlider(const Object& owner);
     const ZoomSlider* zoomSlider() const;
+    /// Moves the registered zoom slider as an upward drag of that many screen pixels on it would
+    /// (negative: down), with a pointer of its own; nothing without a slider.
+    void DragZoomSlider(float pixels) const;
 
     // ---- records of the services ----
     void RecordAnalyticsEvent(std::string_view name);

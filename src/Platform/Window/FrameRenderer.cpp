@@ -9,6 +9,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
+#include "Platform/Services/Device.h"
 #include "Platform/Window/detail/FrameDrawing.h"
 
 namespace Platform {
@@ -88,7 +89,8 @@ void FrameRenderer::Render() {
     detail::DrawCounters counters;
     ApplyQuality();
     stats_.worldScale = drawing_->worldScale();
-    stats_.cameras = drawing_->Draw(helpText_, counters);
+    // The help overlay, else a link that could not be opened says so for a few seconds.
+    stats_.cameras = drawing_->Draw(helpText_.empty() ? Device::notice() : helpText_, counters);
     stats_.drawCalls = counters.drawCalls;
     stats_.triangles = counters.triangles;
     if (captureRequested_) ReadBack();

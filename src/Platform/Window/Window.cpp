@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
+#include "Platform/Input/TouchControls.h"
 #include "Platform/Window/FrameRenderer.h"
 #include "Platform/Window/detail/WindowInput.h"
 
@@ -137,6 +139,7 @@ const char* Window::HelpText() {
     return "Controls\n"
            "\n"
            "Mouse or touch: the buttons and sliders on the screen\n"
+           "In a hunt the mouse aims (Esc lets it go); right button: scope in and out; left: fire\n"
            "Drag on empty screen, or move the mouse with the right button held: look\n"
            "Mouse wheel: zoom\n"
            "Space, or the gamepad's right trigger or A: fire\n"
@@ -148,7 +151,19 @@ const char* Window::HelpText() {
 
 void Window::EndFrame() {
     Present();
+    HoldPointerAsWanted();
     PumpEvents();
 }
+
+void Window::HoldPointerAsWanted() {
+    const bool wanted = pointerCaptureAllowed_ && TouchControls::Current().pointerCaptureWanted();
+    if (!native_->input.SetCaptured(wanted)) return;
+    // Relative mode hides the pointer and keeps it in the window; where the desktop refuses it,
+    // the motion's own relative steps still turn the view.
+    if (SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) != 0 && wanted)
+        Log::Write(std::string("WINDOW: the pointer could not be captured: ") + SDL_GetError());
+}
+
+bool Window::pointerCaptured() const { return native_->input.captured(); }
 
 } // namespace Platform

@@ -36,6 +36,11 @@ public:
     void PumpEvents();
     void ToggleFullscreen();
     bool fullscreen() const;
+    /// The pointer is held for the game's mouse look (TouchControls::SetPointerCaptureWanted).
+    bool pointerCaptured() const;
+    /// Whether the window may hold the pointer when the game wants it (the game's own window
+    /// does; off by default, so a window opened for a test keeps the mouse as a touch).
+    void SetPointerCaptureAllowed(bool allowed) { pointerCaptureAllowed_ = allowed; }
     /// Shows or hides the help overlay (F1) on the renderer.
     void ToggleHelp();
     /// The renderer that draws into this window (for the help overlay and the frame's drawing time).
@@ -49,6 +54,8 @@ public:
     void EndFrame() override;
 
 private:
+    void HoldPointerAsWanted();
+    bool pointerCaptureAllowed_ = false;
     struct Native;
     explicit Window(std::unique_ptr<Native> native);
     std::unique_ptr<Native> native_;

@@ -126,6 +126,37 @@ TEST_F(DeviceTest, AWindowedRunHandsTheAddressToTheOpenerAsOneArgumentWithoutASh
     EXPECT_NE(Log::Last().find("OpenURL: couldn't start"), std::string::npos) << Log::Last();
 }
 
+TEST_F(DeviceTest, ALinkThatCannotBeOpenedSaysSoForTheScreenForAWhile) {
+    DisplaySet display;
+    Device::SetWindowed(true);
+    struct Case {
+        const char* name;
+        std::string opener;  // empty: the address is refused before any opener
+        const char* address;
+        const char* says;
+    };
+    const fs::path failing = assets.root / "failing-opener";
+    assets.Write("failing-opener", "#!/bin/sh\nexit 3\n");
+    ASSERT_EQ(chmod(failing.c_str(), 0755), 0);
+    const Case cases[] = {
+        {"refused", "", "file:///etc/passwd", "Couldn't open the link: the scheme 'file' is not opened"},
+        {"no opener", (assets.root / "no-such-opener").string(), "https://example.com", "no program to open it"},
+        {"the opener fails", failing.string(), "https://example.com", "found nothing to open it with"},
+    };
+    for (const Case& c : cases) {
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        Device::SetWindowed(true);
+        if (!c.opener.empty()) Device::SetOpener(c.opener);
+        EXPECT_EQ(Device::notice(), "") << c.name;
+        Device::OpenURL(c.address);
+        Device::WaitForOpeners();
+        EXPECT_NE(Device::notice().find(c.says), std::string::npos) << c.name << ": " << Device::notice();
+        for (int frame = 0; frame < static_cast<int>(Device::noticeSeconds * 60) + 2; ++frame) engine->RunFrame(1.0 / 60);
+        EXPECT_EQ(Device::notice(), "") << c.name << ": gone after a few seconds";
+    }
+}
+
 TEST_F(DeviceTest, VibrationMemoryAndQuitAreServedHeadless) {
     Device::Vibrate();
     Device::Vibrate();

@@ -62,6 +62,12 @@ void WindowInput::Hold(const std::string& button, bool down) {
 
 void WindowInput::MouseButton(const SDL_MouseButtonEvent& button, bool down) {
     if (button.which == SDL_TOUCH_MOUSEID) return;  // touches come as finger events
+    if (captured_) {
+        // The pointer is held for the mouse look: the left button fires, the right one scopes.
+        if (button.button == SDL_BUTTON_LEFT) Hold("Fire", down);
+        else if (button.button == SDL_BUTTON_RIGHT) Hold(std::string(TouchControls::scopeButton), down);
+        return;
+    }
     const int id = PointerIdOf(button.button);
     if (id == 0) return;
     const Vector2 point = ScreenPoint(button.x, button.y);
@@ -78,6 +84,12 @@ void WindowInput::MouseButton(const SDL_MouseButtonEvent& button, bool down) {
 
 void WindowInput::MouseMotion(const SDL_MouseMotionEvent& motion) {
     if (motion.which == SDL_TOUCH_MOUSEID) return;
+    if (captured_) {
+        TouchControls& controls = TouchControls::Current();
+        controls.AddAxisMovement(TouchControls::mouseLookX, static_cast<float>(motion.xrel));
+        controls.AddAxisMovement(TouchControls::mouseLookY, -static_cast<float>(motion.yrel));
+        return;
+    }
     const Vector2 point = ScreenPoint(motion.x, motion.y);
     InterfaceInput& pointers = InterfaceInput::Current();
     if (mouseButtonsDown_.empty()) pointers.PointerMove(point, -1);  // hovering
@@ -88,21 +100,10 @@ void WindowInput::MouseMotion(const SDL_MouseMotionEvent& motion) {
 
 void WindowInput::NudgeZoomSlider(float steps) {
     // The scene's zoom slider, when it has one, moves as a drag on it would move it.
-    const DriverHooks::ZoomSlider* slider = DriverHooks::Current().zoomSlider();
-    if (!slider || !slider->travelPixels || !slider->dragTarget) return;
-    GameObject* target = slider->dragTarget();
-    if (!target) return;
-    Vector2 start{static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
-    for (const auto& component : target->components())
-        if (const auto* element = dynamic_cast<const ScreenElement*>(component.get())) {
-            start = element->ScreenRect().Center();
-            break;
-        }
-    PointerEventData data;
-    data.pointerId = -4;  // a pointer of its own, apart from the mouse buttons
-    PointerDispatcher::Press(target, start, data);
-    PointerDispatcher::Move(start + Vector2{0, steps * zoomPerWheelStep * slider->travelPixels()}, data);
-    PointerDispatcher::Release(target, data);
+    const DriverHooks& hooks = DriverHooks::Current();
+    const DriverHooks::ZoomSlider* slider = hooks.zoomSlider();
+    if (!slider || !slider->travelPixels) return;
+    hooks.DragZoomSlider(steps * zoomPerWheelStep * slider->travelPixels());
 }
 
 void WindowInput::Wheel(const SDL_MouseWheelEvent& wheel) {
@@ -201,6 +202,13 @@ void WindowInput::ControllerButton(const SDL_ControllerButtonEvent& button) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: controls.SetAxis("Xbox Dpad Y", down ? -1.0f : 0.0f); break;
     default: break;
     }
+}
+
+bool WindowInput::SetCaptured(bool captured) {
+    if (captured == captured_) return false;
+    LetGoOfEverything();  // nothing held carries over between the two ways of reading the mouse
+    captured_ = captured;
+    return true;
 }
 
 void WindowInput::LetGoOfEverything() {

@@ -22,6 +22,10 @@ public:
     Action Handle(const SDL_Event& event);
     /// Focus lost: pointers come up over nothing, keys and gamepad buttons are let go.
     void LetGoOfEverything();
+    /// The pointer held by the window for the mouse look (relative motion, no pointer events);
+    /// returns whether it changed.
+    bool SetCaptured(bool captured);
+    bool captured() const { return captured_; }
 
     /// Look axis units per pixel of mouse movement: the same as a look pad of sensitivity 1.
     static constexpr float lookPerPixel = 1.0f;
@@ -46,6 +50,7 @@ private:
     Vector2 pixelScale_{1, 1};
     std::set<int> mouseButtonsDown_;   // engine pointer ids
     bool lookingWithMouse_ = false;    // the left button went down on empty screen
+    bool captured_ = false;            // the pointer is held for the mouse look
     std::map<SDL_FingerID, int> fingers_;       // SDL's finger -> pointer id 0, 1, ...
     std::set<int> lookingFingers_;
     std::set<std::string> keysDown_;

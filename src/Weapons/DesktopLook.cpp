@@ -1,0 +1,54 @@
+#include "Weapons/DesktopLook.h"
+
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Preferences.h"
+#include "Platform/Input/TouchControls.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Services/DriverHooks.h"
+#include "Weapons/SmoothMouseLook.h"
+
+using Platform::TouchControls;
+
+SNIPER_COMPONENT(DesktopLook);
+
+float DesktopLook::DegreesPerPixel(float fieldOfView, float zoom, float sensitivity, float zoomedSensitivity) {
+    const float blended = sensitivity + (zoomedSensitivity - sensitivity) * Platform::Mathf::Clamp(zoom, 0, 1);
+    return degreesPerPixel * (fieldOfView / 60.0f) * blended;
+}
+
+void DesktopLook::OnEnable() { TouchControls::Current().SetPointerCaptureWanted(true); }
+
+void DesktopLook::OnDisable() { TouchControls::Current().SetPointerCaptureWanted(false); }
+
+SmoothMouseLook* DesktopLook::Look() {
+    // The look turns the rig's head, which carries the main camera.
+    Platform::Camera* camera = Platform::Camera::main();
+    return camera ? camera->gameObject().GetComponentInParent<SmoothMouseLook>(true) : nullptr;
+}
+
+void DesktopLook::Update() {
+    if (TouchControls::GetButtonDown(TouchControls::scopeButton)) ToggleScope();
+    const float x = TouchControls::GetAxis(TouchControls::mouseLookX);
+    const float y = TouchControls::GetAxis(TouchControls::mouseLookY);
+    if (x == 0 && y == 0) return;
+    SmoothMouseLook* look = Look();
+    const Platform::Camera* camera = Platform::Camera::main();
+    if (!look || !camera) return;
+    const auto* slider = Platform::DriverHooks::Current().zoomSlider();
+    const float zoom = slider && slider->value ? slider->value() : 0.0f;
+    const float perPixel =
+        DegreesPerPixel(camera->fieldOfView, zoom, Platform::Preferences::GetFloat(sensitivityKey, defaultSensitivity),
+                        Platform::Preferences::GetFloat(zoomedSensitivityKey, defaultSensitivity));
+    const float vertical = Platform::Preferences::GetInt(invertKey, 0) != 0 ? -1.0f : 1.0f;
+    look->rotationX += x * perPixel;
+    look->rotationY -= y * perPixel * vertical;  // up looks up (positive pitch looks down)
+}
+
+void DesktopLook::ToggleScope() {
+    // In to the rifle's full zoom, or back out to 1X, as a drag over the whole slider would.
+    const Platform::DriverHooks& hooks = Platform::DriverHooks::Current();
+    const auto* slider = hooks.zoomSlider();
+    if (!slider || !slider->value || !slider->travelPixels) return;
+    const float goal = slider->value() > 0 ? 0.0f : 1.0f;
+    hooks.DragZoomSlider((goal - slider->value()) * slider->travelPixels() * 1.05f);
+}
