@@ -11,10 +11,10 @@
 #include "Platform/Physics/Rigidbody.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/QorvanAnimalDamage.h"
-#include "Weapons/BodyPartDamage.h"
+#include "Targets/BodyPartDamage.h"
 #include "Weapons/DamageableProp.h"
 #include "Weapons/NpcDamageRelay.h"
-#include "Weapons/PersonDamage.h"
+#include "Targets/PersonDamage.h"
 #include "Weapons/ShootableTire.h"
 
 namespace {
