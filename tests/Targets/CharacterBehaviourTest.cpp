@@ -10,6 +10,9 @@
 #include "Platform/FirstPerson/CharacterDamage.h"
 #include "Platform/Navigation/PathMover.h"
 #include "Platform/Navigation/WaypointRoute.h"
+#include "Platform/Physics/BoxCollider.h"
+#include "Platform/Physics/Collision.h"
+#include "Platform/Physics/Physics.h"
 #include "Platform/Physics/SphereCollider.h"
 #include "Targets/AI.h"
 #include "Targets/CharacterBehaviour.h"
@@ -376,6 +379,36 @@ TEST(ArmedPersonTest, BodyPartsPassHitsToTheBrainsHitPointsAndWithoutABrainLogAn
     chest->ApplyDamage(70, {}, {}, nullptr, true, false);
     EXPECT_EQ(deaths.size(), 1u);
     CharacterDamage::OnCharacterDeath.Remove(died);
+}
+
+TEST(ArmedPersonTest, ALivingPersonsPartStopsCollidingWithAFallenOnesOnly) {
+    Engine engine;
+    auto part = [](const char* name, AI* brain) {
+        GameObject* object = GameObject::Create(name);
+        object->AddComponent<BoxCollider>();
+        object->AddComponent<LocationDamageModified>()->AIComponent = brain;
+        return object;
+    };
+    AI* living = GameObject::Create("Living")->AddComponent<AI>();
+    AI* fallen = GameObject::Create("Fallen")->AddComponent<AI>();
+    AI* alsoLiving = GameObject::Create("AlsoLiving")->AddComponent<AI>();
+    GameObject* mine = part("Mine", living);
+    GameObject* dead = part("Dead", fallen);
+    GameObject* other = part("Other", alsoLiving);
+    engine.RunFrame(step);
+    fallen->SetEnabled(false);
+    auto touch = [&](GameObject* receiver, GameObject* toucher) {
+        Collision collision;
+        collision.collider = toucher->GetComponent<Collider>();
+        collision.thisCollider = receiver->GetComponent<Collider>();
+        receiver->GetComponent<LocationDamageModified>()->OnCollisionEnter(collision);
+    };
+    touch(mine, other);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(*mine->GetComponent<Collider>(), *other->GetComponent<Collider>()));
+    touch(dead, mine);  // a fallen person's part does nothing itself
+    EXPECT_FALSE(Physics::GetIgnoreCollision(*mine->GetComponent<Collider>(), *dead->GetComponent<Collider>()));
+    touch(mine, dead);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(*mine->GetComponent<Collider>(), *dead->GetComponent<Collider>()));
 }
 
 } // namespace
