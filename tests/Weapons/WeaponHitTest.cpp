@@ -10,13 +10,13 @@
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Physics/Rigidbody.h"
 #include "Targets/AnimalBehaviour.h"
-#include "Targets/QorvanAnimalDamage.h"
 #include "Targets/BodyPartDamage.h"
+#include "Targets/CharacterBehaviour.h"
+#include "Targets/PersonDamage.h"
+#include "Targets/QorvanAnimalDamage.h"
+#include "Targets/QorvanCharacterDamage.h"
 #include "Weapons/DamageableProp.h"
 #include "Weapons/NpcDamageRelay.h"
-#include "Targets/PersonDamage.h"
-#include "Targets/QorvanCharacterDamage.h"
-#include "Targets/CharacterBehaviour.h"
 #include "Weapons/ShootableTire.h"
 
 namespace {
