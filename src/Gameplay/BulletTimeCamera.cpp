@@ -14,6 +14,7 @@
 #include "Platform/Services/Device.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/QorvanAnimalDamage.h"
+#include "Targets/QorvanCharacterDamage.h"
 #include "Weapons/Bullet.h"
 #include "Weapons/Shake.h"
 #include "Weapons/WeaponBehavior.h"
@@ -26,7 +27,8 @@ using Platform::Vector3;
 namespace {
 
 bool AdmitsBulletTime(int layer) {
-    return layer == PhysicsLayer::Animal || layer == PhysicsLayer::NpcBodyPart || layer == PhysicsLayer::BulletTimeTarget;
+    return layer == PhysicsLayer::Animal || layer == PhysicsLayer::NpcBodyPart || layer == PhysicsLayer::BulletTimeTarget ||
+           layer == PhysicsLayer::Person;
 }
 
 } // namespace
@@ -46,6 +48,8 @@ bool BulletTimeCamera::Qualifies(const Platform::RaycastHit& hit, const GameObje
     if (animal && animal->type == AnimalTypeEnum::OTHER) return false;
     auto* damage = struck.GetComponentInParent<QorvanAnimalDamage>(true);
     if (damage && damage->hitPoints - damageAmt > 0) return false;
+    auto* person = struck.GetComponentInParent<QorvanCharacterDamage>(true);
+    if (person && person->hitPoints - damageAmt > 0) return false;
     return true;
 }
 

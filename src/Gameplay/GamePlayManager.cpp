@@ -5,6 +5,7 @@
 
 #include "Ads/Services/AdsUtility.h"
 #include "Ads/Services/CustomAnalytics.h"
+#include "Gameplay/BurstTire.h"
 #include "Gameplay/GamePlayUIManager.h"
 #include "Gameplay/LevelCompleteFail.h"
 #include "Gameplay/Levels/ChapterScript.h"
@@ -27,6 +28,7 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Time.h"
+#include "Platform/FirstPerson/CharacterDamage.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/FirstPerson/WeaponList.h"
 #include "Platform/Render/RenderSettings.h"
@@ -281,9 +283,10 @@ void GamePlayManager::Subscribe() {
            });
     listen(QuillCustomeSlider::SliderController::OnUpdateXFactor, [this](std::string str) { OnUpdateXFactor(str); });
     listen(AnimalBehaviour::OnAnimalEscaped, [this](GameObject* animal) { OnAnimalEscaped(animal); });
-    // The set pieces' events (a person died, the enemy car's accident, the sniper's laser, exploded
-    // vehicles and drones) reach OnPersonDied, OnEnemyCarAccident, OnCharacterDied, JeepDestoyed and
-    // DroneDestroyed.
+    listen(Platform::CharacterDamage::OnCharacterDeath, [this](GameObject*) { OnPersonDied(); });
+    listen(BurstTire::OnEnemyCarAccident, [this] { OnEnemyCarAccident(); });
+    // The set pieces' other events (the sniper's laser, exploded vehicles and drones) reach
+    // OnCharacterDied, JeepDestoyed and DroneDestroyed.
 }
 
 void GamePlayManager::Unsubscribe() { subscriptions_.clear(); }

@@ -11,6 +11,7 @@
 #include "Platform/Physics/Collision.h"
 #include "Platform/Physics/Rigidbody.h"
 #include "Platform/Render/MeshRenderer.h"
+#include "Targets/PersonDamage.h"
 #include "Targets/QorvanAnimalDamage.h"
 #include "Weapons/NpcDamageRelay.h"
 
@@ -162,6 +163,9 @@ void Bullet::TargetHit(Platform::Collider* collider) {
             person->ApplyDamage(damageAmt, directionArg, playerPos, myTransform.Get(), isPlayer, isExplosion);
         } else if (auto* animal = struck->GetComponentInParent<QorvanAnimalDamage>(true)) {
             StrikeAnimal(*animal, *struck);
+        } else if (auto* target = struck->GetComponentInParent<PersonDamage>(true)) {
+            target->isHeadshot(hit.collider.Get());
+            target->ApplyDamage(damageAmt, directionArg, playerPos, myTransform.Get(), isPlayer, isExplosion, nullptr, 0);
         }
         SoundManager::PlayFX(struck->CompareTag("Head") ? SoundManager::FX::HeadShot : SoundManager::FX::BodyShot);
         RetireCollider(head.Get());

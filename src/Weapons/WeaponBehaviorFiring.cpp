@@ -19,11 +19,12 @@
 #include "Platform/Physics/Rigidbody.h"
 #include "Platform/Render/Camera.h"
 #include "Targets/AnimalBehaviour.h"
+#include "Targets/BodyPartDamage.h"
+#include "Targets/CharacterBehaviour.h"
+#include "Targets/PersonDamage.h"
 #include "Targets/QorvanAnimalDamage.h"
-#include "Weapons/BodyPartDamage.h"
 #include "Weapons/DamageableProp.h"
 #include "Weapons/NpcDamageRelay.h"
-#include "Weapons/PersonDamage.h"
 #include "Weapons/ShootableTire.h"
 #include "Weapons/SmoothMouseLook.h"
 #include "Weapons/detail/WeaponBehaviorShared.h"
@@ -496,7 +497,12 @@ void WeaponBehavior::HitAnimal(const RaycastHit& hit, const Vector3& directionAr
 void WeaponBehavior::HitPerson(const RaycastHit& hit, const Vector3& directionArg) {
     GameObject* struck = hit.gameObject();
     PersonDamage* person = struck->GetComponentInParent<PersonDamage>(true);
-    if (!person) return;
+    // The last clean shot on a person rides the bullet in, as on an animal.
+    if (person && BulletTimeEffect.HasHandlers()) {
+        const CharacterBehaviour* behaviour = struck->GetComponentInParent<CharacterBehaviour>(true);
+        if (behaviour && !behaviour->isDead) isBulletTime = OfferBulletTime(hit, directionArg);
+    }
+    if (isBulletTime || !person) return;
     const bool head = person->isHeadshot(hit.collider.Get());
     SoundManager::PlayFX(head ? SoundManager::FX::HeadShot : SoundManager::FX::BodyShot);
     const Vector3 camPos = mainCamTransform ? mainCamTransform->position() : Vectors::zero;

@@ -10,11 +10,13 @@
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Physics/Rigidbody.h"
 #include "Targets/AnimalBehaviour.h"
+#include "Targets/BodyPartDamage.h"
+#include "Targets/CharacterBehaviour.h"
+#include "Targets/PersonDamage.h"
 #include "Targets/QorvanAnimalDamage.h"
-#include "Weapons/BodyPartDamage.h"
+#include "Targets/QorvanCharacterDamage.h"
 #include "Weapons/DamageableProp.h"
 #include "Weapons/NpcDamageRelay.h"
-#include "Weapons/PersonDamage.h"
 #include "Weapons/ShootableTire.h"
 
 namespace {
@@ -272,6 +274,43 @@ TEST_F(WeaponHitTest, APersonOnLayerThirtyIsDamagedThroughItsParents) {
     EXPECT_TRUE(hitPoints->headshot);
     EXPECT_TRUE(Playing(SoundManager::FX::HeadShot));
     EXPECT_EQ(head->tag(), "Flesh");
+    EXPECT_EQ(log.missed, 0);
+}
+
+TEST_F(WeaponHitTest, APersonIsOfferedBulletTimeWhileAliveAndOtherwiseTakesTheHit) {
+    GameObject* person = GameObject::Create("Criminal");
+    person->SetActive(false);
+    auto* hitPoints = person->AddComponent<QorvanCharacterDamage>();
+    hitPoints->hitPoints = 25;
+    auto* behaviour = person->AddComponent<CharacterBehaviour>();
+    GameObject* body = GameObject::Create("Body", &person->transform());
+    body->SetLayer(30);
+    body->transform().SetPosition({0, 1.6f, 20});
+    body->AddComponent<BoxCollider>();
+    person->SetActive(true);
+    GameObject* bullet = GameObject::Create("Bullet");
+    bullet->SetActive(false);
+    weapon->bulletSlowMotion = &bullet->transform();
+
+    AnswerBulletTime(true);
+    Tap();
+    EXPECT_EQ(request.asked, 1);
+    EXPECT_FLOAT_EQ(hitPoints->hitPoints, 25);  // the bullet will deliver it
+    EXPECT_EQ(body->tag(), "Untagged");
+
+    weapon->isBulletTime = false;
+    AnswerBulletTime(false);
+    Seconds(1);
+    Tap();
+    EXPECT_EQ(request.asked, 2);
+    EXPECT_FLOAT_EQ(hitPoints->hitPoints, 15);
+    EXPECT_FALSE(hitPoints->hitHeadShot);
+    EXPECT_EQ(body->tag(), "Flesh");
+
+    behaviour->isDead = true;  // a dead person is no bullet-time target
+    Seconds(1);
+    Tap();
+    EXPECT_EQ(request.asked, 2);
     EXPECT_EQ(log.missed, 0);
 }
 
