@@ -18,7 +18,7 @@
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Rigidbody.h"
 #include "Platform/Render/Camera.h"
-#include "Targets/AnimalBehaviour.h"
+#include "Targets/AnimalTraits.h"
 #include "Targets/QorvanAnimalDamage.h"
 #include "Weapons/BodyPartDamage.h"
 #include "Weapons/DamageableProp.h"
@@ -478,7 +478,7 @@ void WeaponBehavior::HitAnimal(const RaycastHit& hit, const Vector3& directionAr
     GameObject* struck = hit.gameObject();
     QorvanAnimalDamage* animal = struck->GetComponentInParent<QorvanAnimalDamage>(true);
     if (BulletTimeEffect.HasHandlers()) {
-        const AnimalBehaviour* behaviour = struck->GetComponentInParent<AnimalBehaviour>(true);
+        const std::optional<AnimalTraits> behaviour = AnimalTraits::InParents(*struck);
         if (behaviour && !behaviour->isExploded) isBulletTime = OfferBulletTime(hit, directionArg);
     }
     if (isBulletTime || !animal) return;
