@@ -209,6 +209,9 @@ void AdvancedAnimalBehaviour::SlowDown() {
 int AdvancedAnimalBehaviour::DrawDecisionWait() { return Random::Range(12, 25); }
 
 Routine AdvancedAnimalBehaviour::SetTarget() {
+    // An animal that a pack switches on in the same call as it starts it has its agent on the mesh
+    // only from the next frame: the first pick waits for it.
+    if (const NavMeshAgent* agent = navAgent.Get(); agent && !agent->isOnNavMesh()) co_await Platform::NextFrame();
     if (behaviourType != AIType::Agressive) {
         SetRandomPath();
         co_await Platform::WaitForSecondsRealtime(Random::Range(7, 15));
