@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,12 +74,25 @@ void BM_Roaming200AnimalsOneFrame(benchmark::State& state) {
     engine.RunFrame(1.0 / 60);
     for (AdvancedAnimalBehaviour* behaviour : herd) behaviour->startAnimalBehaviour();
     for (int i = 0; i < 60; ++i) engine.RunFrame(1.0 / 60);  // under way
-    for (auto _ : state) engine.RunFrame(1.0 / 60);
+    // A charger at the hunter "kills" him every frame (the stand-in hub ends no level): the list of
+    // them is emptied now and then, outside the measure.
+    std::set<GameObject*> arrived;
+    long frame = 0;
+    for (auto _ : state) {
+        engine.RunFrame(1.0 / 60);
+        if (++frame % 600 == 0) {
+            state.PauseTiming();
+            arrived.insert(hub->playerKilledBy.begin(), hub->playerKilledBy.end());
+            hub->playerKilledBy.clear();
+            state.ResumeTiming();
+        }
+    }
+    arrived.insert(hub->playerKilledBy.begin(), hub->playerKilledBy.end());
     int walking = 0;
     for (const AdvancedAnimalBehaviour* behaviour : herd) walking += glm::length(behaviour->navAgent->velocity()) > 0.5f;
     state.counters["animals"] = animals;
     state.counters["walking"] = walking;  // at the end
-    state.counters["kills"] = static_cast<double>(hub->playerKilledBy.size());
+    state.counters["chargersArrived"] = static_cast<double>(arrived.size());
 }
 BENCHMARK(BM_Roaming200AnimalsOneFrame)->Unit(benchmark::kMicrosecond)->MinTime(5);
 
