@@ -14,6 +14,7 @@
 #include "Platform/Physics/SphereCollider.h"
 #include "Platform/Physics/TerrainCollider.h"
 #include "Platform/Render/Camera.h"
+#include "Support/AnimalClips.h"
 #include "Support/TestLevelHost.h"
 #include "Targets/AdvancedAnimalBehaviour.h"
 
@@ -58,15 +59,7 @@ protected:
         hub->playerCamera = player->AddComponent<Camera>();
 
         animal->SetActive(false);
-        animation = animal->AddComponent<Animation>();
-        animation->playAutomatically = false;
-        for (const char* name : {"Idle", "Walk", "Run", "Alert", "Death", "Attack"}) {
-            AnimationClip clip;
-            clip.name = name;
-            clip.length = 1;
-            clip.wrapMode = WrapMode::Loop;
-            animation->AddClip(clip);
-        }
+        animation = AddAnimalClips(*animal);
         agent = animal->AddComponent<NavMeshAgent>();
         agent->SetEnabled(false);
         behaviour = animal->AddComponent<AdvancedAnimalBehaviour>();
