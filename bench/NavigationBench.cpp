@@ -7,8 +7,9 @@
 #include "Platform/Navigation/NavMeshAgent.h"
 #include "Platform/Navigation/NavMeshSurface.h"
 #include "Platform/Navigation/Navigation.h"
-#include "Platform/Physics/BoxCollider.h"
 #include "Platform/Physics/TerrainCollider.h"
+
+#include "BenchTerrain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,36 +27,8 @@ using namespace Platform;
 namespace fs = std::filesystem;
 
 constexpr float side = 512;
-constexpr int samples = 513;  // one height a metre
 constexpr int obstacles = 300;
 constexpr int buildThreads = 2;
-
-/// Rolling ground (slopes under 10 degrees) with rocks and huts scattered over it.
-GameObject* MakeHuntingGround() {
-    GameObject* ground = GameObject::Create("Ground");
-    std::vector<float> heights(static_cast<std::size_t>(samples) * samples);
-    for (int z = 0; z < samples; ++z)
-        for (int x = 0; x < samples; ++x)
-            heights[static_cast<std::size_t>(z) * samples + x] =
-                0.5f + 0.25f * std::sin(static_cast<float>(x) / 40) * std::cos(static_cast<float>(z) / 50) +
-                0.1f * std::sin(static_cast<float>(x + 2 * z) / 17);
-    auto* terrain = ground->AddComponent<TerrainCollider>();
-    terrain->SetHeights(std::move(heights), samples);
-    terrain->SetSize({side, 20, side});
-    ground->AddComponent<NavMeshSurface>();
-
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> place(8, side - 8), width(1, 6), tall(1, 4), yaw(0, 360);
-    for (int i = 0; i < obstacles; ++i) {
-        GameObject* box = GameObject::Create("Obstacle", &ground->transform());
-        const Vector3 size{width(random), tall(random), width(random)};
-        const float x = place(random), z = place(random);
-        box->transform().SetPosition({x, terrain->SampleHeight({x, 0, z}) + size.y * 0.5f - 0.3f, z});
-        box->transform().SetEulerAngles({0, yaw(random), 0});
-        box->AddComponent<BoxCollider>()->SetSize(size);
-    }
-    return ground;
-}
 
 /// Nudges one obstacle between two places, so that each build sees new geometry.
 void Nudge(GameObject& ground, long step) {
@@ -76,7 +49,7 @@ void BM_NavMeshBuild512m300Obstacles(benchmark::State& state) {
     Engine engine;
     Navigation& navigation = Navigation::Get();
     navigation.SetBuildThreads(buildThreads);
-    GameObject* ground = MakeHuntingGround();
+    GameObject* ground = BenchSupport::MakeHuntingGround(side, obstacles);
     long step = 0;
     for (auto _ : state) {
         Nudge(*ground, step++);
@@ -97,7 +70,7 @@ void BM_NavMeshFromDiskCache512m300Obstacles(benchmark::State& state) {
         Engine engine(options);
         Navigation& navigation = Navigation::Get();
         navigation.SetBuildThreads(buildThreads);
-        GameObject* ground = MakeHuntingGround();
+        GameObject* ground = BenchSupport::MakeHuntingGround(side, obstacles);
         // Both placements of the nudged obstacle are built once, then only read back.
         for (long step = 0; step < 2; ++step) {
             Nudge(*ground, step);
@@ -121,7 +94,7 @@ BENCHMARK(BM_NavMeshFromDiskCache512m300Obstacles)->Unit(benchmark::kMillisecond
 void BM_Crowd200AgentsOneFrame(benchmark::State& state) {
     Engine engine;
     Navigation& navigation = Navigation::Get();
-    const auto* terrain = MakeHuntingGround()->GetComponent<TerrainCollider>();
+    const auto* terrain = BenchSupport::MakeHuntingGround(side, obstacles)->GetComponent<TerrainCollider>();
     navigation.Build();
     std::mt19937 random(11);
     std::uniform_real_distribution<float> start(200, 280), across(60, side - 60);

@@ -12,7 +12,7 @@
 #include "Platform/Core/Time.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/Services/Device.h"
-#include "Targets/AnimalBehaviour.h"
+#include "Targets/AnimalTraits.h"
 #include "Targets/QorvanAnimalDamage.h"
 #include "Targets/QorvanCharacterDamage.h"
 #include "Weapons/Bullet.h"
@@ -40,7 +40,7 @@ bool BulletTimeCamera::Qualifies(const Platform::RaycastHit& hit, const GameObje
     GameObject& struck = collider->gameObject();
     const Vector3 apart = bullet.transform().position() - collider->transform().position();
     if (glm::dot(apart, apart) < minimumSquaredDistance) return false;
-    AnimalBehaviour* animal = struck.GetComponentInParent<AnimalBehaviour>(true);
+    const std::optional<AnimalTraits> animal = AnimalTraits::InParents(struck);
     if (struck.layer() == PhysicsLayer::Animal && animal && animal->HeadshotKill && !struck.CompareTag("Head")) return false;
     const int needed = level->levelData ? level->levelData->totalKillCount : 0;
     if (level->killCount != needed - 1) return false;

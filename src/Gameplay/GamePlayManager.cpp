@@ -34,8 +34,11 @@
 #include "Platform/Render/RenderSettings.h"
 #include "Platform/Services/Device.h"
 #include "Platform/Services/DriverHooks.h"
+#include "Targets/AdvancedAnimalBehaviour.h"
 #include "Targets/AnimalBehaviour.h"
+#include "Targets/AnimalTraits.h"
 #include "Targets/QorvanAnimalDamage.h"
+#include "Weapons/CameraControl.h"
 #include "Weapons/InputControl.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/WeaponBehavior.h"
@@ -175,6 +178,7 @@ void GamePlayManager::SetUpLevel() {
         return;
     }
     SetActive(level->environmentObject, true);
+    AddLevelWaypoints(*level);
     if (chapter->isFreeMode) PickFreeModeWeather();
     if (WeatherManager* weather = WeatherManager::instance) weather->SetWeather(level->levelData->weatherType);
     else Platform::Log::Write("GamePlayManager: no weather manager, weather skipped");
@@ -184,6 +188,21 @@ void GamePlayManager::SetUpLevel() {
     ShowObjectiveScreen();
     SetGunAndItsSpecs();
     SendStartEvent();
+}
+
+void GamePlayManager::AddLevelWaypoints(const LevelScript& level) {
+    const Platform::Transform* holder = level.transform().Find("Waypoints");
+    if (!holder) return;
+    for (Platform::Transform* waypoint : holder->children()) waypoints.push_back(waypoint);
+}
+
+Platform::Camera* GamePlayManager::PlayerCamera() const {
+    if (!playerCamera_) {
+        GameObject* rig = qorvanFPSMain.Get();
+        const CameraControl* control = rig ? rig->GetComponentInChildren<CameraControl>(true) : nullptr;
+        playerCamera_ = control ? control->GetComponent<Platform::Camera>() : nullptr;
+    }
+    return playerCamera_.Get();
 }
 
 void GamePlayManager::SetFarClip(float distance) const {
@@ -627,7 +646,7 @@ void GamePlayManager::QorvanAnimalDamage_onDie(GameObject* animalObj) {
     LevelScript* level = _currentLevelScript.Get();
     if (!animalObj || !level) return;
     std::erase(level->_animals, Platform::Ref<GameObject>(animalObj));
-    const AnimalBehaviour* animal = animalObj->GetComponent<AnimalBehaviour>();
+    const std::optional<AnimalTraits> animal = AnimalTraits::Of(*animalObj);
     if (!animal) return;
     const QorvanAnimalDamage* damage = animalObj->GetComponent<QorvanAnimalDamage>();
     if (animal->type == AnimalTypeEnum::OTHER) {
@@ -663,7 +682,7 @@ void GamePlayManager::QorvanAnimalDamage_onDie(GameObject* animalObj) {
 void GamePlayManager::OnAnimalEscaped(GameObject* animal) {
     if (isLevelEnd) return;
     isLevelEnd = true;
-    const AnimalBehaviour* behaviour = animal ? animal->GetComponent<AnimalBehaviour>() : nullptr;
+    const std::optional<AnimalTraits> behaviour = animal ? AnimalTraits::Of(*animal) : std::nullopt;
     SetFailHint(behaviour && behaviour->isAlerted ? LevelFailHintEnum::ANIMAL_ESCAPED : LevelFailHintEnum::WORK_DONE);
     StartLevelEnd(3, false);
 }
@@ -721,6 +740,9 @@ void GamePlayManager::OnPlayerDeath_AK(GameObject* animal) {
     if (AnimalBehaviour* behaviour = animal ? animal->GetComponent<AnimalBehaviour>() : nullptr) {
         if (Platform::PathMover* mover = behaviour->_spMove.Get()) mover->Stop();
         behaviour->playAnimation(AnimalAnimEnum::Attack);
+    } else if (AdvancedAnimalBehaviour* roaming = animal ? animal->GetComponent<AdvancedAnimalBehaviour>() : nullptr) {
+        if (Platform::NavMeshAgent* agent = roaming->navAgent.Get()) agent->Stop();
+        roaming->playAnimation(AnimalAnimEnum::Attack);
     }
     if (isLevelEnd) return;
     isLevelEnd = true;

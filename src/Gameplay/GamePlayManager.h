@@ -147,7 +147,7 @@ public:
     /// An animal died: judges the kill (wrong animal, headshot rule, objective met).
     void QorvanAnimalDamage_onDie(Platform::GameObject* animalObj) override;
     /// An attacking animal killed the player.
-    void OnPlayerDeath_AK(Platform::GameObject* animal);
+    void OnPlayerDeath_AK(Platform::GameObject* animal) override;
     /// The countdown reached zero.
     void OnTimeFinished() override;
     /// An enemy vehicle exploded.
@@ -183,6 +183,9 @@ public:
     ChapterScript* CurrentChapter() const;
     LevelScript* CurrentLevelScript() const override;
     Platform::GameObject* Joystick() const override;
+    const std::vector<Platform::Ref<Platform::Transform>>& Waypoints() const override { return waypoints; }
+    /// The camera of the player rig's CameraControl (looked up once).
+    Platform::Camera* PlayerCamera() const override;
     bool IsFreeMode() const;
     /// The current chapter's ModeName ("" without one).
     std::string ModeName() const;
@@ -212,6 +215,8 @@ public:
 
 private:
     void SetUpLevel();
+    /// Free-roaming animals also wander to the children of the level's "Waypoints" object.
+    void AddLevelWaypoints(const LevelScript& level);
     void SetFarClip(float distance) const;
     void PickFreeModeWeather() const;
     void PlacePlayer() const;
@@ -248,6 +253,7 @@ private:
     Platform::Routine HideFadeAfter(double seconds);
 
     std::vector<Platform::ScopedConnection> subscriptions_;
+    mutable Platform::Ref<Platform::Camera> playerCamera_;
     /// The answer to the weapon's bullet-time request and the finale that follows.
     BulletTimeCamera bulletTime_{*this};
 };

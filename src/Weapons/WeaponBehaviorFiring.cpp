@@ -19,6 +19,7 @@
 #include "Platform/Physics/Rigidbody.h"
 #include "Platform/Render/Camera.h"
 #include "Targets/AnimalBehaviour.h"
+#include "Targets/AnimalTraits.h"
 #include "Targets/BodyPartDamage.h"
 #include "Targets/CharacterBehaviour.h"
 #include "Targets/PersonDamage.h"
@@ -482,7 +483,7 @@ void WeaponBehavior::HitAnimal(const RaycastHit& hit, const Vector3& directionAr
     GameObject* struck = hit.gameObject();
     QorvanAnimalDamage* animal = struck->GetComponentInParent<QorvanAnimalDamage>(true);
     if (BulletTimeEffect.HasHandlers()) {
-        const AnimalBehaviour* behaviour = struck->GetComponentInParent<AnimalBehaviour>(true);
+        const std::optional<AnimalTraits> behaviour = AnimalTraits::InParents(*struck);
         if (behaviour && !behaviour->isExploded) isBulletTime = OfferBulletTime(hit, directionArg);
     }
     if (isBulletTime || !animal) return;

@@ -30,14 +30,17 @@
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/FirstPerson/WeaponList.h"
 #include "Platform/Generated/GeneratedContent.h"
+#include "Platform/Navigation/NavMeshAgent.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/RenderSettings.h"
 #include "Platform/Services/Device.h"
 #include "Platform/Services/DriverHooks.h"
 #include "Platform/UI/Text.h"
 #include "Support/VectorMatchers.h"
+#include "Targets/AdvancedAnimalBehaviour.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/QorvanAnimalDamage.h"
+#include "Weapons/CameraControl.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/WeaponBehavior.h"
 #include "Weapons/WeaponBehaviourExtention.h"
@@ -174,9 +177,12 @@ public:
         hub = holder->AddComponent<GamePlayManager>();
         BuildChapters();
         Wire();
+        if (beforeHubWakes) beforeHubWakes();
         holder->SetActive(true);
         engine->RunFrame(1.0 / 60);  // the first frame: the level comes on
     }
+    /// Runs once the scene is built, before the hub is created and sets the level up.
+    std::function<void()> beforeHubWakes;
     void BuildSounds() {
         GameObject* holder = Make("SoundManager", nullptr, false);
         sounds = holder->AddComponent<SoundManager>();
@@ -1046,6 +1052,82 @@ TEST_F(GamePlayManagerTest, KillsCountedOutsideFreeHuntingNeverOfferTheAd) {
         EXPECT_FALSE(adTimer->activeSelf());
     }
     EXPECT_EQ(hub->counter, 0);
+}
+
+// ---- free-roaming animals ----
+
+TEST_F(GamePlayManagerTest, FreeRoamingAnimalsAreJudgedLikePathFollowingOnes) {
+    struct Case {
+        const char* name;
+        AnimalTypeEnum type;
+        bool headshotOnly, headshot;
+        bool completes;
+        std::string hint;
+    };
+    const std::vector<Case> cases = {
+        {"target", AnimalTypeEnum::TARGET, false, false, true, ""},
+        {"spared", AnimalTypeEnum::OTHER, false, false, false, "You Killed the Wrong Animal!"},
+        {"headshot rule kept", AnimalTypeEnum::TARGET, true, true, true, ""},
+        {"headshot rule broken", AnimalTypeEnum::TARGET, true, false, false, "You MISSED the HEADSHOT, TRY AGAIN."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chapterSpecs[0].levels[0].totalKillCount = 1;
+        Build();
+        PressStart();
+        GameObject* bear = Make("Bear", &Current()->gameObject());
+        auto* behaviour = bear->AddComponent<AdvancedAnimalBehaviour>();
+        behaviour->type = c.type;
+        behaviour->HeadshotKill = c.headshotOnly;
+        bear->AddComponent<QorvanAnimalDamage>();
+        Current()->_animals.push_back(bear);
+        Kill(bear, c.headshot);
+        Run(4.1);
+        EXPECT_TRUE(SessionManager::LEVEL_END);
+        EXPECT_EQ(complete->gameObject().activeSelf(), c.completes);
+        if (!c.completes) {
+            EXPECT_EQ(HintShown(), c.hint);
+        }
+        Restart();
+    }
+}
+
+TEST_F(GamePlayManagerTest, AChargingAnimalThatKillsThePlayerStopsAndAttacks) {
+    Build();
+    PressStart();
+    GameObject* bear = Make("Bear", &Current()->gameObject());
+    auto* animation = bear->AddComponent<Animation>();
+    AnimationClip clip;
+    clip.name = "Attack";
+    clip.length = 1;
+    animation->AddClip(clip);
+    auto* agent = bear->AddComponent<NavMeshAgent>();
+    auto* behaviour = bear->AddComponent<AdvancedAnimalBehaviour>();
+    hub->OnPlayerDeath_AK(bear);
+    EXPECT_TRUE(agent->isStopped);
+    EXPECT_EQ(behaviour->_currentAnimstate, AnimalAnimEnum::Attack);
+    EXPECT_TRUE(animation->IsPlaying("Attack"));
+    EXPECT_TRUE(deathCam->activeSelf());
+    Run(2.05);
+    EXPECT_EQ(HintShown(), "You are DEAD, The Hunter Becomes the HUNTED");
+}
+
+TEST_F(GamePlayManagerTest, TheLevelsWaypointsJoinTheHubsAndThePlayerIsTheCameraControlsCamera) {
+    GameObject* holder = nullptr;
+    GameObject* look = nullptr;
+    beforeHubWakes = [&] {
+        hub->waypoints = {&Make("SharedWaypoint")->transform()};
+        holder = Make("Waypoints", &levels[0][0]->gameObject());
+        for (int i = 0; i < 3; ++i) Make("W" + std::to_string(i), holder);
+        look = Make("Look", rig);
+        look->AddComponent<Camera>();
+        look->AddComponent<CameraControl>();
+    };
+    Build();
+    ASSERT_EQ(hub->Waypoints().size(), 4u);
+    EXPECT_EQ(hub->Waypoints()[0]->gameObject().name(), "SharedWaypoint");
+    EXPECT_EQ(hub->Waypoints()[3].Get(), holder->transform().children()[2]);
+    EXPECT_EQ(hub->PlayerCamera(), look->GetComponent<Camera>());
 }
 
 } // namespace

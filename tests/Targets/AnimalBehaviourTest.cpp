@@ -17,6 +17,7 @@
 #include "Platform/Navigation/WaypointRoute.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Physics/SphereCollider.h"
+#include "Support/AnimalClips.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/QorvanAnimalDamage.h"
 
@@ -62,15 +63,7 @@ protected:
 
     AnimalTest() {
         routeObject->AddComponent<WaypointRoute>()->points = {{0, 0, 0}, {0, 0, 100}};
-        animation = deer->AddComponent<Animation>();
-        animation->playAutomatically = false;
-        for (const char* name : {"Idle", "Walk", "Run", "Alert", "Death", "Attack"}) {
-            AnimationClip clip;
-            clip.name = name;
-            clip.length = 1;
-            clip.wrapMode = WrapMode::Loop;
-            animation->AddClip(clip);
-        }
+        animation = AddAnimalClips(*deer);
         mover = deer->AddComponent<PathMover>();
         mover->route = routeObject->GetComponent<WaypointRoute>();
         mover->SetEnabled(false);

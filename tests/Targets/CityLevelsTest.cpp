@@ -80,7 +80,9 @@ TEST_P(CityLevelsTest, TargetsCountPassersByAreMissesAndEveryoneStarts) {
         const int expectedLayer = damage ? PhysicsLayer::Person : PhysicsLayer::Scenery;
         for (Collider* collider : person->gameObject().GetComponentsInChildren<Collider>(true))
             EXPECT_EQ(collider->gameObject().layer(), expectedLayer) << collider->gameObject().Path();
-        if (person->gameObject().activeInHierarchy()) EXPECT_TRUE(started.count(person)) << "never started";
+        if (person->gameObject().activeInHierarchy()) {
+            EXPECT_TRUE(started.count(person)) << "never started";
+        }
         if (!damage) continue;
         ++killable;
         // The hub counts the kit's death; the behaviour falls.
@@ -99,7 +101,9 @@ TEST_P(CityLevelsTest, TargetsCountPassersByAreMissesAndEveryoneStarts) {
     bool plainCar = false;
     for (const BurstTire* tyre : root->GetComponentsInChildren<BurstTire>(true))
         plainCar = plainCar || (!tyre->isGang && !tyre->isCharacterEscaped);
-    if (!plainCar) EXPECT_GE(killable, level->isHostageLevel ? record->totalKillCount + 1 : record->totalKillCount);
+    if (!plainCar) {
+        EXPECT_GE(killable, level->isHostageLevel ? record->totalKillCount + 1 : record->totalKillCount);
+    }
 }
 
 TEST_P(CityLevelsTest, RoutesRunOnTheGround) {

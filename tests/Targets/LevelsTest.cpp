@@ -1,6 +1,7 @@
 // The hunting chapters' levels as shipped: every level loads with its record, lists animals
 // enough for its objective, wires each to its death and (outside free hunting) its escape, keeps
-// them (and the free hunt's packs) on the ground and in the hunter's sight, and a calm animal
+// them (and the free hunt's packs, whose free-roaming animals reach every waypoint of the level's
+// navigation mesh) on the ground and in the hunter's sight, and a calm animal
 // left alone walks off its route and escapes, where a free-hunt animal grazes on for good.
 #include "Gameplay/Levels/Level.h"
 #include "Gameplay/Levels/LevelScript.h"
@@ -10,12 +11,14 @@
 #include "Platform/Core/SceneLoader.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Generated/GeneratedContent.h"
+#include "Platform/Navigation/Navigation.h"
 #include "Platform/Navigation/PathMover.h"
 #include "Platform/Navigation/WaypointRoute.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Physics/Physics.h"
 #include "Platform/Physics/TerrainCollider.h"
 #include "Support/TempFolder.h"
+#include "Targets/AdvancedAnimalBehaviour.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/InfiniteAnimalSpawner.h"
 #include "Targets/QorvanAnimalDamage.h"
@@ -167,9 +170,27 @@ TEST_P(LevelsTest, AnimalsStandOnTheGroundInTheHuntersSight) {
         ASSERT_TRUE(original) << error;
         GameObject* copy = Platform::Instantiate(*original);
         engine->RunFrame(0.25);
-        std::vector<GameObject*> members;
-        for (const auto& animal : copy->GetComponent<InfiniteAnimalSpawner>()->_animals) members.push_back(animal.Get());
+        std::vector<GameObject*> members, roaming;
+        for (const auto& animal : copy->GetComponent<InfiniteAnimalSpawner>()->_animals)
+            (animal->GetComponent<AdvancedAnimalBehaviour>() ? roaming : members).push_back(animal.Get());
         check(members);
+        // Its free-roaming animals stand on the ground, on the level's navigation mesh, and can
+        // reach every waypoint.
+        EXPECT_FALSE(roaming.empty());
+        const Transform* waypoints = root->transform().Find("Waypoints");
+        ASSERT_TRUE(waypoints);
+        EXPECT_GE(waypoints->children().size(), 12u);
+        for (GameObject* animal : roaming) {
+            SCOPED_TRACE(animal->Path());
+            const Vector3 at = animal->transform().position();
+            EXPECT_NEAR(at.y, terrain->SampleHeight(at), 0.3);
+            for (const Transform* waypoint : waypoints->children()) {
+                NavMeshPath path;
+                EXPECT_TRUE(Navigation::Get().CalculatePath(at, waypoint->position(), path) &&
+                            path.status == NavMeshPathStatus::PathComplete)
+                    << waypoint->gameObject().name();
+            }
+        }
         Platform::Destroy(copy);
         engine->RunFrame(0.25);
     }

@@ -18,6 +18,7 @@
 #include "Platform/Physics/TerrainCollider.h"
 #include "Platform/Render/MeshRenderer.h"
 #include "Support/TempFolder.h"
+#include "Targets/AdvancedAnimalBehaviour.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/DestroyMe.h"
 #include "Targets/InfiniteAnimalSpawner.h"
@@ -203,24 +204,29 @@ TEST_F(FreeHuntTest, ANewPackJoinsWhenTheLastListedAnimalFalls) {
     ASSERT_EQ(level->_animals.size(), 1u);
     Kill(Listed()[0]);
     const std::vector<GameObject*> pack = Listed();
-    ASSERT_EQ(pack.size(), 3u);
-    for (GameObject* deer : pack) {
-        SCOPED_TRACE(deer->Path());
-        EXPECT_EQ(deer->ParentObject()->name(), "DeerPack(Clone)");
-        auto* behaviour = deer->GetComponent<AnimalBehaviour>();
+    ASSERT_EQ(pack.size(), 4u);  // three deer on their loops, then the free-roaming one
+    for (GameObject* animal : pack) EXPECT_EQ(animal->ParentObject()->name(), "DeerPack(Clone)") << animal->Path();
+    const std::vector<GameObject*> deer(pack.begin(), pack.begin() + 3);
+    for (GameObject* each : deer) {
+        SCOPED_TRACE(each->Path());
+        auto* behaviour = each->GetComponent<AnimalBehaviour>();
+        ASSERT_TRUE(behaviour);
         EXPECT_EQ(behaviour->_currentAnimstate, AnimalAnimEnum::Idle);  // started
-        EXPECT_TRUE(deer->GetComponent<PathMover>()->enabled());
+        EXPECT_TRUE(each->GetComponent<PathMover>()->enabled());
     }
+    auto* roamer = pack[3]->GetComponent<AdvancedAnimalBehaviour>();
+    ASSERT_TRUE(roamer);
+    EXPECT_EQ(roamer->_currentAnimstate, AnimalAnimEnum::Walk);  // started
+    EXPECT_TRUE(roamer->navAgent->enabled());
     RunFor(*engine, 9);
-    for (GameObject* deer : pack) EXPECT_TRUE(deer->GetComponent<AnimalBehaviour>()->isWalking) << deer->name();
+    for (GameObject* each : deer) EXPECT_TRUE(each->GetComponent<AnimalBehaviour>()->isWalking) << each->name();
 
-    Kill(pack[0]);
-    Kill(pack[1]);
+    for (GameObject* each : deer) Kill(each);
     EXPECT_EQ(level->_animals.size(), 1u);  // a pack comes only when the list runs empty
-    Kill(pack[2]);
-    ASSERT_EQ(level->_animals.size(), 3u);
-    for (GameObject* deer : Listed()) EXPECT_NE(deer->ParentObject(), pack[0]->ParentObject());
-    EXPECT_EQ(level->killCount, 4);
+    Kill(pack[3]);
+    ASSERT_EQ(level->_animals.size(), 4u);
+    for (GameObject* animal : Listed()) EXPECT_NE(animal->ParentObject(), pack[0]->ParentObject());
+    EXPECT_EQ(level->killCount, 5);
 }
 
 // ---- pointer, spinner, self-removal ----
