@@ -397,6 +397,34 @@ TEST_F(BackdropTourTest, TheCameraVisitsTheViewpointsInOrderForEver) {
     EXPECT_GT(camera->GetComponent<Camera>()->fieldOfView, 65.0f);
 }
 
+// Each stop widens the view from 65 to 85 on its own: a stop shorter than the widening must not let the
+// previous stop's widening go on writing over the new one.
+TEST_F(BackdropTourTest, EveryStopStartsAt65AndWidensTowards85) {
+    MakeTour(3);
+    const Camera* lens = camera->GetComponent<Camera>();
+    std::vector<std::vector<float>> stops(1); // the field of view in each frame, a new list from each cut
+    float lastX = 0;
+    for (int frame = 0; frame < 60 * 60 && stops.size() < 9; ++frame) {
+        engine.RunFrame(frameStep);
+        const float x = camera->transform().position().x;
+        if (x != lastX && std::fmod(x, 10.0f) == 0) stops.emplace_back();
+        lastX = x;
+        stops.back().push_back(lens->fieldOfView);
+    }
+    ASSERT_GE(stops.size(), 8u);
+    stops.pop_back(); // cut short by the end of the run
+    for (std::size_t stop = 1; stop < stops.size(); ++stop) {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        const std::vector<float>& trace = stops[stop];
+        auto narrowest = std::min_element(trace.begin(), trace.end());
+        EXPECT_NEAR(*narrowest, 65.0f, 0.5f) << "the stop did not start at 65";
+        EXPECT_TRUE(std::is_sorted(narrowest, trace.end())) << "the view narrows during a stop";
+        // A stop lasts at least 2.7 s: past half of the 4.5 s widening.
+        EXPECT_GT(trace.back(), 72.0f);
+        EXPECT_LE(trace.back(), 85.0f);
+    }
+}
+
 TEST_F(BackdropTourTest, TheCoverHidesTheCutsOnlyWhileNoScreenShowsInFront) {
     // The store's showroom is drawn under the cover: a cut made while it shows must not black it out.
     for (const bool storeShown : {false, true}) {
