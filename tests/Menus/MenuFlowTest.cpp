@@ -74,6 +74,7 @@ protected:
     GameObject* exitDialog = nullptr;
     GameObject* rateUs = nullptr;
     GameObject* overlay = nullptr;
+    Ref<GameObject> overlayHandle;
     GameObject* modes = nullptr;
     std::vector<ChapterScript*> chapters;
 
@@ -91,6 +92,7 @@ protected:
         recommendedGun = Child(root, "RecommendedGun", false);
         exitDialog = Child(root, "ExitDialogue", false);
         overlay = Child(root, "DummyLoading", false);
+        overlayHandle = overlay;
         modes = Child(root, "ModeSelection", false);
         modes->AddComponent<ModeSelection>();
 
@@ -176,8 +178,12 @@ protected:
             if (container->transform().GetChild(i)->gameObject().activeSelf()) shown = shown == -1 ? static_cast<int>(i) : -2;
         return shown;
     }
+    // Started: the loading overlay shows, or the loading scene has already replaced the menu (and the
+    // overlay with it: it is read through a weak reference, never through the freed object).
     bool LevelStarted() const {
-        return SessionManager::loadingSceneIndex == Constants::SceneNameEnum::GamePlayScene && overlay->activeSelf();
+        if (SessionManager::loadingSceneIndex != Constants::SceneNameEnum::GamePlayScene) return false;
+        const GameObject* shown = overlayHandle.Get();
+        return shown ? shown->activeSelf() : SceneManager::ActiveScene()->name() == "LoadingScene";
     }
 };
 
