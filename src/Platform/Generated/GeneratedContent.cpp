@@ -1,5 +1,6 @@
 #include "Platform/Generated/GeneratedContent.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "Platform/Audio/Audio.h"
 #include "Platform/Audio/AudioClip.h"
+#include "Platform/Core/DataFolder.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Generated/FigureBuilder.h"
@@ -79,7 +81,7 @@ std::filesystem::path CacheFile(std::uint64_t hash, const std::string& name) {
     std::string fileName = name;
     for (char& c : fileName)
         if (c == '/') c = '_';
-    return std::filesystem::path(dataDir) / "generated" / (std::string(key) + "-" + fileName + ".snd");
+    return std::filesystem::path(dataDir) / DataFolder::generatedFolder / (std::string(key) + "-" + fileName + ".snd");
 }
 
 /// Synthesised samples, made once per process and kept on disk, so a second start skips the work. A
@@ -148,6 +150,8 @@ const ModelSpec* GeneratedContent::Model(std::string_view name) const {
 }
 
 void GeneratedContent::Fail(std::string error) {
+    // Several outputs of one recipe (the pictures of one section) meet the same fault: one line says it.
+    if (std::find(errors_.begin(), errors_.end(), error) != errors_.end()) return;
     Log::Warn(error);
     errors_.push_back(std::move(error));
 }
@@ -292,7 +296,7 @@ void GeneratedContent::RegisterSounds(const std::string& path) {
     const auto recipe = Recipe::Load(path, error);
     if (!recipe) return Fail(error);
     const RecipeNode root(*recipe, error);
-    const int rate = root.Integer("rate", 48000);
+    const int rate = root.Integer("rate", 48000, 8000, 192000);
     const auto seed = static_cast<std::uint64_t>(root.Integer("seed", 1));
     const RecipeNode sounds = root["sounds"];
     for (const auto& name : EffectNames())
@@ -311,7 +315,7 @@ void GeneratedContent::RegisterMusic(const std::string& path) {
     const auto recipe = Recipe::Load(path, error);
     if (!recipe) return Fail(error);
     const RecipeNode root(*recipe, error);
-    const int rate = root.Integer("rate", 48000);
+    const int rate = root.Integer("rate", 48000, 8000, 192000);
     const auto seed = static_cast<std::uint64_t>(root.Integer("seed", 1));
     const RecipeNode tracks = root["tracks"];
     for (const auto& name : tracks.Keys()) {
