@@ -1,7 +1,6 @@
 #pragma once
 // One engine for the whole fuzzing run, over the shipped assets and with no data folder, so that
 // readers find the registry, the asset paths and the log as the game gives them.
-#include <memory>
 #include <string>
 
 #include "Platform/Core/Engine.h"
@@ -9,11 +8,11 @@
 
 namespace Fuzzing {
 
+// Never destroyed: at exit the engine would outlive registries it uses, which are static too.
 inline Platform::Engine& SharedEngine() {
-    static std::unique_ptr<Platform::Engine> engine = [] {
+    static Platform::Engine* engine = [] {
         Platform::Log::SetVerbose(false);
-        return std::make_unique<Platform::Engine>(
-            Platform::Engine::Options{.assetRoot = std::string(SNIPER_SOURCE_DIR) + "/assets"});
+        return new Platform::Engine(Platform::Engine::Options{.assetRoot = std::string(SNIPER_SOURCE_DIR) + "/assets"});
     }();
     return *engine;
 }

@@ -936,6 +936,8 @@ struct SceneBuilder::Work final : ObjectFinder {
         component->Bind(binder);
         reader.CheckUnknownFields();
         if (!reader.ok()) return FailAt(object, reader.problem());
+        if (const std::string problem = component->CheckData(); !problem.empty())
+            return FailAt(object, std::string(typeName) + "." + problem);
         if (reader.sawReferences()) deferred.push_back({component, &json, entryKeys, typeName});
     }
 
