@@ -164,7 +164,9 @@ TEST_F(ScriptExitTest, AReadOnlyDataFolderKeepsTheProgressAndTheGamePlays) {
     ASSERT_EQ(Script("pref Coins int 1200\nframes 1\n").code, 0);
     const fs::path data = dir / "data";
     const std::string user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
-    if (geteuid() == 0) ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.string() + "'").c_str()), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.string() + "'").c_str()), 0);
+    }
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
 
     std::ofstream(dir / "script.txt") << "expect pref Coins == 1200\npref Coins int 1300\nframes 2\n"
