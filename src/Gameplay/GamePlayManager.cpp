@@ -1,5 +1,6 @@
 #include "Gameplay/GamePlayManager.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -76,6 +77,9 @@ const Platform::Color dayAmbient{1, 0.9568627f, 0.8392157f, 1};
 const Platform::Color nightAmbient{0.1470588f, 0.1250106f, 0.0648789f, 1};
 const Platform::Color vehicleNightFog{0, 0, 0, 1};
 constexpr float vehicleNightFogDensity = 0.0006f;
+
+/// A free hunt has no end, so its rifle never runs dry: the reserve a rifle has by default.
+constexpr int freeHuntReserve = 150;
 
 /// Maximum magnification of the zoom slider for weapon numbers 1..5.
 constexpr std::array<int, 5> sliderMaximumByWeapon = {8, 9, 10, 12, 13};
@@ -389,6 +393,13 @@ void GamePlayManager::RefreshHud() const {
     RefreshKillText();
 }
 
+// A reserve below the free hunt's is topped up; a larger one (within the rifle's maximum) is kept.
+void GamePlayManager::RefillFreeHuntReserve() const {
+    GameObject* weaponObject = CurrentWeaponObject();
+    WeaponBehavior* weapon = weaponObject ? weaponObject->GetComponent<WeaponBehavior>() : nullptr;
+    if (weapon) weapon->ammo = std::max(weapon->ammo, std::min(freeHuntReserve, weapon->maxAmmo));
+}
+
 // ---- start of play ----
 
 void GamePlayManager::OnObjectiveButtonClick(GameObject* btn) {
@@ -402,6 +413,7 @@ void GamePlayManager::OnObjectiveButtonClick(GameObject* btn) {
     LevelScript* level = _currentLevelScript.Get();
     if (!level) return;
     level->startGame();
+    if (IsFreeMode()) RefillFreeHuntReserve();
     if (level->levelData && level->levelData->HasCountdown())
         if (GamePlayUIManager* hud = _gamePlayUIManager.Get()) SetActive(hud->timer, true);
     SoundManager::SetMusic(Music::GamePlay, MusicState::Play);
@@ -487,6 +499,7 @@ bool GamePlayManager::CountKill() {
     if (level->_animals.empty() && !animalPacks.empty()) {
         const int pick = Platform::Random::Range(0, static_cast<int>(animalPacks.size()));
         if (GameObject* pack = animalPacks[static_cast<std::size_t>(pick)].Get()) Platform::Instantiate(*pack);
+        RefillFreeHuntReserve();
     }
     return false;
 }

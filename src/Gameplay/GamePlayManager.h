@@ -228,6 +228,7 @@ private:
     void SendKillBucketEvent() const;
     void RefreshKillText() const;
     void RefreshHud() const;
+    void RefillFreeHuntReserve() const;
     void ShowPlayerDeathView(bool fromLaser);
     void HideScopeOverlay() const;
     /// The player's current weapon object, or nullptr.

@@ -39,9 +39,12 @@ void LiveEnemiesController::RevealAndWiden() {
     Platform::GameObject* cameraObject = MM_Camera.Get();
     Platform::Camera* camera = cameraObject ? cameraObject->GetComponent<Platform::Camera>() : nullptr;
     if (!camera) return;
+    // The last stop's widening may still run (a stay can be shorter than the widening): it would go
+    // on writing over this one.
+    widening_.Kill();
     camera->fieldOfView = startFieldOfView;
     Platform::Ref<Platform::Camera> held = camera;
-    Tweens::Current()
+    widening_ = Tweens::Current()
         .To<float>(
             *camera, [held] { return held ? held->fieldOfView : endFieldOfView; },
             [held](float value) {

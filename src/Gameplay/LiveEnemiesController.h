@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "Platform/Animation/Tween.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Routine.h"
@@ -49,4 +50,5 @@ private:
     void CutTo(Platform::GameObject& viewpoint);
 
     int next_ = 0;
+    Platform::Tween widening_;
 };

@@ -7,6 +7,7 @@
 #include "Ads/VardoAdSdkHelper.h"
 #include "AdsFixture.h"
 #include "Menus/Session/GameConfig.h"
+#include "Platform/Core/DataFolder.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Transform.h"
 #include "Platform/Services/Device.h"
@@ -244,6 +245,24 @@ TEST_F(ServiceSettingsTest, ABadSettingsFileIsNamedWithThePlaceAndTheDefaultsKep
     EXPECT_EQ(analytics().settings().dependencyStatus, 0);
     EXPECT_EQ(Log::CountContaining("services.json] analytics.fileName: must be a plain file name"), 1u);
     EXPECT_EQ(std::filesystem::path(analytics().eventFile()).parent_path(), data.root);
+}
+
+// Analytics lines appended to the store (or among the kept sounds) would damage the player's files.
+TEST_F(ServiceSettingsTest, TheAnalyticsFileCannotBeOneOfTheGamesOwnFiles) {
+    assets.Write("data/services.json", R"({"analytics": {"dependencyStatus": 2, "fileName": "prefs.sqlite"}})");
+    EXPECT_EQ(analytics().settings().dependencyStatus, 0);
+    EXPECT_EQ(Log::CountContaining("services.json] analytics.fileName: 'prefs.sqlite' is one of the game's own files"), 1u);
+    EXPECT_NE(std::filesystem::path(analytics().eventFile()).filename(), "prefs.sqlite");
+    for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite.corrupt-20270101-000000", "generated"})
+        EXPECT_TRUE(Platform::DataFolder::IsGameFile(name)) << name;
+    EXPECT_FALSE(Platform::DataFolder::IsGameFile("analytics.jsonl"));
+}
+
+TEST_F(ServiceSettingsTest, ADeeplyNestedSettingsFileIsNamedAndTheDefaultsKept) {
+    assets.Write("data/services.json", R"({"analytics": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    EXPECT_EQ(analytics().settings().dependencyStatus, 0);
+    EXPECT_EQ(Log::CountContaining("services.json] line 1, column 78: nested more than 64 levels deep; keeps its defaults"), 1u)
+        << Log::Last();
 }
 
 TEST_F(ServiceSettingsTest, TheShippedSettingsPlaceEveryBannerPlacement) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +155,32 @@ TEST_F(ScriptExitTest, WithoutHeadlessItSaysHowToRunHeadless) {
     const Outcome display = Launch("", "env DISPLAY=:7");
     EXPECT_EQ(display.code, 1);
     EXPECT_EQ(display.err.find("no display"), std::string::npos) << display.err;
+}
+
+// A data folder the player cannot write (as an ordinary user: root writes through any permission):
+// the saved progress is read, the run's changes are kept in memory with one warning, nothing is set
+// aside, and the store on disk is the good one afterwards.
+TEST_F(ScriptExitTest, AReadOnlyDataFolderKeepsTheProgressAndTheGamePlays) {
+    ASSERT_EQ(Script("pref Coins int 1200\nframes 1\n").code, 0);
+    const fs::path data = dir / "data";
+    const std::string user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    if (geteuid() == 0) {
+        ASSERT_EQ(std::system(("chown -R 65534:65534 '" + dir.string() + "'").c_str()), 0);
+    }
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+
+    std::ofstream(dir / "script.txt") << "expect pref Coins == 1200\npref Coins int 1300\nframes 2\n"
+                                         "expect pref Coins == 1300\nexpect log Preferences: == 1\n";
+    const Outcome readOnly = Launch(Headless() + " --script script.txt", user);
+    EXPECT_EQ(readOnly.code, 0) << readOnly.err;
+    EXPECT_NE(readOnly.err.find("data/prefs.sqlite cannot be written now"), std::string::npos) << readOnly.err;
+    EXPECT_NE(readOnly.err.find("read it as it is"), std::string::npos) << readOnly.err;
+
+    fs::permissions(data, fs::perms::owner_all);
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    const Outcome after = Script("expect pref Coins == 1200\n");
+    EXPECT_EQ(after.code, 0) << after.err;
 }
 
 } // namespace

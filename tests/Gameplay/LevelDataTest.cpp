@@ -392,6 +392,29 @@ TEST(LevelContentRatioTest, ScrollsToTheShareOfTheLastOpenCard) {
     }
 }
 
+// A negative kill target would complete a level before its first kill (and the HUD read "1/-2147483648").
+TEST(LevelRecordTest, ARecordWithANegativeCountOrAMissingTerrainRecipeIsRefused) {
+    struct Case {
+        const char* component;
+        const char* message;
+    };
+    const std::vector<Case> table = {
+        {R"({"type": "Level", "totalKillCount": -2147483648})", "/Hunt: Level.totalKillCount: must be 0 or more, got -2147483648"},
+        {R"({"type": "Level", "coinsReward": -5})", "/Hunt: Level.coinsReward: must be 0 or more"},
+        {R"({"type": "Level", "recommendedWeapon": 9})", "/Hunt: Level.recommendedWeapon: expected 0 (any) or a weapon number"},
+        {R"({"type": "GeneratedTerrain", "recipe": "recipes/terrain/Nowhere.json"})",
+         "/Hunt: GeneratedTerrain.recipe: no recipe file 'recipes/terrain/Nowhere.json'"},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.component);
+        TestSupport::TempFolder assets;
+        assets.Write("scenes/Bad.json", std::string(R"({"objects": [{"name": "Hunt", "components": [)") + c.component + "]}]}");
+        Engine engine(Engine::Options{.assetRoot = assets.root.string()});
+        const std::string error = engine.scenes.LoadNow("Bad");
+        EXPECT_NE(error.find("scenes/Bad.json: " + std::string(c.message)), std::string::npos) << error;
+    }
+}
+
 TEST(LevelContentRatioTest, AnEmptyListLeavesTheScrollWhereItIs) {
     Engine engine;
     GameObject* list = GameObject::Create("LevelList");

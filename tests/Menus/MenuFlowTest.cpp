@@ -74,6 +74,7 @@ protected:
     GameObject* exitDialog = nullptr;
     GameObject* rateUs = nullptr;
     GameObject* overlay = nullptr;
+    Ref<GameObject> overlayHandle;
     GameObject* modes = nullptr;
     std::vector<ChapterScript*> chapters;
 
@@ -91,6 +92,7 @@ protected:
         recommendedGun = Child(root, "RecommendedGun", false);
         exitDialog = Child(root, "ExitDialogue", false);
         overlay = Child(root, "DummyLoading", false);
+        overlayHandle = overlay;
         modes = Child(root, "ModeSelection", false);
         modes->AddComponent<ModeSelection>();
 
@@ -176,8 +178,12 @@ protected:
             if (container->transform().GetChild(i)->gameObject().activeSelf()) shown = shown == -1 ? static_cast<int>(i) : -2;
         return shown;
     }
+    // Started: the loading overlay shows, or the loading scene has already replaced the menu (and the
+    // overlay with it: it is read through a weak reference, never through the freed object).
     bool LevelStarted() const {
-        return SessionManager::loadingSceneIndex == Constants::SceneNameEnum::GamePlayScene && overlay->activeSelf();
+        if (SessionManager::loadingSceneIndex != Constants::SceneNameEnum::GamePlayScene) return false;
+        const GameObject* shown = overlayHandle.Get();
+        return shown ? shown->activeSelf() : SceneManager::ActiveScene()->name() == "LoadingScene";
     }
 };
 
@@ -395,6 +401,34 @@ TEST_F(BackdropTourTest, TheCameraVisitsTheViewpointsInOrderForEver) {
     }
     EXPECT_EQ(visited, (std::vector<float>{10, 20, 30, 10, 20}));
     EXPECT_GT(camera->GetComponent<Camera>()->fieldOfView, 65.0f);
+}
+
+// Each stop widens the view from 65 to 85 on its own: a stop shorter than the widening must not let the
+// previous stop's widening go on writing over the new one.
+TEST_F(BackdropTourTest, EveryStopStartsAt65AndWidensTowards85) {
+    MakeTour(3);
+    const Camera* lens = camera->GetComponent<Camera>();
+    std::vector<std::vector<float>> stops(1); // the field of view in each frame, a new list from each cut
+    float lastX = 0;
+    for (int frame = 0; frame < 60 * 60 && stops.size() < 9; ++frame) {
+        engine.RunFrame(frameStep);
+        const float x = camera->transform().position().x;
+        if (x != lastX && std::fmod(x, 10.0f) == 0) stops.emplace_back();
+        lastX = x;
+        stops.back().push_back(lens->fieldOfView);
+    }
+    ASSERT_GE(stops.size(), 8u);
+    stops.pop_back(); // cut short by the end of the run
+    for (std::size_t stop = 1; stop < stops.size(); ++stop) {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        const std::vector<float>& trace = stops[stop];
+        auto narrowest = std::min_element(trace.begin(), trace.end());
+        EXPECT_NEAR(*narrowest, 65.0f, 0.5f) << "the stop did not start at 65";
+        EXPECT_TRUE(std::is_sorted(narrowest, trace.end())) << "the view narrows during a stop";
+        // A stop lasts at least 2.7 s: past half of the 4.5 s widening.
+        EXPECT_GT(trace.back(), 72.0f);
+        EXPECT_LE(trace.back(), 85.0f);
+    }
 }
 
 TEST_F(BackdropTourTest, TheCoverHidesTheCutsOnlyWhileNoScreenShowsInFront) {

@@ -43,6 +43,10 @@ public:
 
     /// Names the fields and operations that scene data and scripts reach.
     virtual void Bind(Binder&) {}
+    /// Called by the scene loader once a file has set the fields: a value the data must not give
+    /// (a negative count, a file that does not exist) as "field: why", which stops the load with the
+    /// file and the object path; empty when the data is fine.
+    virtual std::string CheckData() const { return {}; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <filesystem>
 
+#include "Platform/Core/DataFolder.h"
 #include "Platform/Core/EngineSystem.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Random.h"
@@ -23,7 +24,7 @@ Engine::Engine(const Options& options) : options_(options) {
     assets.SetRoot(options.assetRoot);
     for (const auto& overlay : options.assetOverlays) assets.AddOverlay(overlay);
     if (!options.dataDir.empty())
-        preferences.Open((std::filesystem::path(options.dataDir) / "prefs.sqlite").string());
+        preferences.Open((std::filesystem::path(options.dataDir) / DataFolder::preferencesFile).string());
     scenes.StartEmpty();
 }
 

@@ -31,6 +31,28 @@ struct FaultFinder : nlohmann::json_sax<nlohmann::json> {
     }
 };
 
+/// The byte just past the bracket that opens one level more than limit, or 0 when the text nests no
+/// deeper (brackets inside strings do not count). Checked before parsing: the readers walk the
+/// document recursively, and a file nested a hundred thousand levels deep would overflow the stack.
+std::size_t TooDeepAt(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i + 1;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 std::string JsonText::Place(std::string_view text, std::size_t byte) {
@@ -48,6 +70,11 @@ std::string JsonText::Place(std::string_view text, std::size_t byte) {
 }
 
 bool JsonText::Parse(std::string_view text, nlohmann::json& out, std::string& problem) {
+    if (const std::size_t byte = TooDeepAt(text, maxDepth)) {
+        out = nlohmann::json();
+        problem = Place(text, byte) + ": nested more than " + std::to_string(maxDepth) + " levels deep";
+        return false;
+    }
     out = nlohmann::json::parse(text, nullptr, false);
     if (!out.is_discarded()) return true;
     FaultFinder finder;

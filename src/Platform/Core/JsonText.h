@@ -10,8 +10,12 @@ namespace Platform {
 /// Reading the game's JSON data files (economy, configuration, recipes) without exceptions.
 class JsonText {
 public:
+    /// Deepest nesting of lists and objects a data file may have.
+    static constexpr std::size_t maxDepth = 64;
+
     /// Parses text into out. On a fault it returns false and problem says where and what, as
-    /// "line L, column C: not valid JSON", for the caller to put after the file's name.
+    /// "line L, column C: not valid JSON" (or "...: nested more than 64 levels deep"), for the caller
+    /// to put after the file's name.
     static bool Parse(std::string_view text, nlohmann::json& out, std::string& problem);
 
     /// One section of a settings file among the assets ("data/services.json", "ads"): nothing when

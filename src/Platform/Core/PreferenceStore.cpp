@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -40,10 +41,8 @@ bool Exists(const std::string& file) {
     return std::filesystem::exists(file, error);
 }
 
-// A store that is in use elsewhere or hit a full disk is fine as it is: it must not be moved aside.
-bool IsPassing(int code) {
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_FULL || code == SQLITE_NOMEM;
-}
+// How often a store that could not be written is tried again.
+constexpr std::chrono::seconds retryInterval(5);
 
 // Checked before SQLite opens the file: on a file that is not a database it would still clear a journal
 // lying beside it, and the kept store must be left exactly as it was found. An empty file is a new store.
@@ -66,6 +65,21 @@ std::string FirstProblem(const std::string& verdict) {
 }
 
 bool IsDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
+
+// A file name inside a "file:" URI: the characters a URI gives a meaning are escaped.
+std::string UriPath(const std::string& file) {
+    std::string escaped;
+    for (char c : file) {
+        if (c == '%' || c == '?' || c == '#') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+            escaped += code;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
 
 // SQLite binds a null pointer as NULL, so an empty view must still point at something.
 const char* TextOf(std::string_view text) { return text.data() ? text.data() : ""; }
@@ -124,17 +138,58 @@ bool PreferenceStore::Open(const std::string& filePath) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     auto error = OpenFile();
     if (!error) return true;
-    if (IsPassing(error->code)) {
-        Log::Warn("Preferences: " + path + " cannot be used now (" + error->reason +
-                  "); keeping preferences in memory for this run");
-        return false;
-    }
+    if (IsDamage(error->code)) return StartAfresh(*error);
+    return KeepForLater(*error);
+}
+
+// A store that exists and reads as a database is the player's progress: it is read as it is, never set
+// aside, and this run's changes wait in memory until it can be written.
+bool PreferenceStore::KeepForLater(const OpenError& error) {
+    keepingChanges = true;
+    nextWriteAttempt = std::chrono::steady_clock::now() + retryInterval;
+    const std::string later = "; keeping changes in memory and saving them when it can be written";
     if (!Exists(path)) {
-        Log::Warn("Preferences: cannot create a store at " + path + " (" + error->reason +
-                  "); keeping preferences in memory for this run");
+        Log::Warn("Preferences: cannot create a store at " + path + " (" + error.reason + ")" + later);
         return false;
     }
-    return StartAfresh(*error);
+    if (auto readError = ReadWithoutWriting()) {
+        Log::Warn("Preferences: " + path + " cannot be used now (" + error.reason + ") nor read (" +
+                  readError->reason + ")" + later);
+        return false;
+    }
+    Log::Warn("Preferences: " + path + " cannot be written now (" + error.reason + "); read it as it is" + later);
+    return false;
+}
+
+// Reads the rows with a read-only connection; a folder where SQLite cannot make its shared-memory file
+// (read-only, full) still allows reading the main file as immutable.
+std::optional<PreferenceStore::OpenError> PreferenceStore::ReadWithoutWriting() {
+    std::vector<std::string> madeByThisRead;
+    for (const char* companion : {"-wal", "-shm"})
+        if (!Exists(path + companion)) madeByThisRead.push_back(path + companion);
+    auto error = OpenReadOnly(false);
+    if (error) error = OpenReadOnly(true);
+    CloseFile();
+    // A log or shared-memory file made by a read-only connection is read-only like the store (and
+    // empty): left there, it would keep the store unwritable once the store itself is writable again.
+    std::error_code ignored;
+    for (const auto& file : madeByThisRead) std::filesystem::remove(file, ignored);
+    return error;
+}
+
+std::optional<PreferenceStore::OpenError> PreferenceStore::OpenReadOnly(bool immutable) {
+    std::string name = path;
+    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    if (immutable) {
+        name = "file:" + UriPath(path) + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    sqlite3* handle = nullptr;
+    int code = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
+    db.reset(handle);
+    if (code != SQLITE_OK) return Failed(code);
+    if (auto error = CheckTableShape()) return error;
+    return LoadCache();
 }
 
 bool PreferenceStore::IsOpen() const { return db != nullptr; }
@@ -144,6 +199,9 @@ void PreferenceStore::Close() {
     CloseFile();
     cache.clear();
     writeErrorReported = false;
+    keepingChanges = false;
+    keptDeleteAll = false;
+    keptChanges.clear();
 }
 
 // Keeps the unusable store (never deletes it: the player's progress may still be rescued from it) and
@@ -208,6 +266,9 @@ std::optional<PreferenceStore::OpenError> PreferenceStore::Failed(int code) cons
 // moved aside has not been touched. WAL with synchronous=NORMAL makes a commit an append without
 // fsync that a killed process still keeps.
 std::optional<PreferenceStore::OpenError> PreferenceStore::CheckFile() {
+    // Before the first read: reading a log-mode store makes its shared-memory file, and one made while
+    // the store is read-only is made read-only too, which would keep the store unwritable afterwards.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) return OpenError{SQLITE_READONLY, "the file is read-only"};
     sqlite3_stmt* raw = nullptr;
     int code = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &raw, nullptr);
     Statement check(raw);
@@ -217,7 +278,6 @@ std::optional<PreferenceStore::OpenError> PreferenceStore::CheckFile() {
     if (std::string verdict = ColumnText(check.get(), 0); verdict != "ok")
         return OpenError{SQLITE_CORRUPT, "damaged pages: " + FirstProblem(verdict)};
     check.reset();
-    if (sqlite3_db_readonly(db.get(), "main") == 1) return OpenError{SQLITE_READONLY, "the file is read-only"};
     if (auto error = CheckTableShape()) return error;
     for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", createTableSql}) {
         code = sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr);
@@ -318,6 +378,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) { 
 void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
     auto entry = cache.find(key);
     if (entry != cache.end() && SameValue(entry->second, value)) return; // settings re-applied every frame cost nothing
+    if (keepingChanges) keptChanges.emplace_back(std::string(key), value);
     WriteRow(key, value);
     if (entry != cache.end())
         entry->second = std::move(value);
@@ -347,6 +408,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     auto entry = cache.find(key);
     if (entry == cache.end()) return;
     cache.erase(entry);
+    if (keepingChanges) keptChanges.emplace_back(std::string(key), std::nullopt);
     if (!db || !BeginFrameTransaction()) return;
     sqlite3_bind_text(deleteStatement.get(), 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
     Step(deleteStatement.get());
@@ -354,14 +416,50 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
     cache.clear();
+    if (keepingChanges) {
+        keptDeleteAll = true;
+        keptChanges.clear();
+    }
     if (db && BeginFrameTransaction()) Step(deleteAllStatement.get());
 }
 
-void PreferenceStore::EndFrame() { Commit(); }
+void PreferenceStore::EndFrame() {
+    Commit();
+    if (keepingChanges && std::chrono::steady_clock::now() >= nextWriteAttempt) TryWritingAgain();
+}
+
+// Quiet while it still fails: the warning at open said what is going on.
+void PreferenceStore::TryWritingAgain() {
+    nextWriteAttempt = std::chrono::steady_clock::now() + retryInterval;
+    Cache inMemory = cache;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    if (OpenFile()) {
+        cache = std::move(inMemory);
+        return;
+    }
+    WriteKeptChanges();
+}
+
+// The file was read again on opening; this run's changes go on top of it, in the order they were made.
+void PreferenceStore::WriteKeptChanges() {
+    keepingChanges = false;
+    if (keptDeleteAll) DeleteAll();
+    for (auto& [key, change] : keptChanges) {
+        if (change) Set(key, std::move(*change));
+        else DeleteKey(key);
+    }
+    std::size_t count = keptChanges.size();
+    keptChanges.clear();
+    keptDeleteAll = false;
+    Commit();
+    Log::Write("Preferences: " + path + " can be written again; saved " + std::to_string(count) + " changes kept in memory");
+}
 
 // A checkpoint syncs the log and then the database file, so everything committed so far is on disk
 // even through a power cut; it also keeps the log from growing.
 void PreferenceStore::Save() {
+    if (keepingChanges) TryWritingAgain();
     Commit();
     if (db) sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }

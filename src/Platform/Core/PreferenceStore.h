@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -6,7 +7,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,8 +21,11 @@ using PreferenceValue = std::variant<int, float, std::string>;
 
 /// Stored preferences (the player's progress and settings) in an SQLite file.
 /// Writes made during a frame are committed together when the frame ends (EndFrame); a killed
-/// process keeps every committed write and never leaves a torn store. A store that cannot be
-/// opened or is corrupt is moved aside (renamed with the date and time) and a fresh one started.
+/// process keeps every committed write and never leaves a torn store. Only a file that is not a
+/// database (or is corrupt) is moved aside (renamed with the date and time) and a fresh one started.
+/// A store that reads but cannot be written now (full disk, read-only file or folder) is read as it
+/// is; changes are kept in memory, warned about once, and written when the store can be written again
+/// (tried every few seconds at the end of a frame, and at every Save).
 class PreferenceStore {
 public:
     PreferenceStore() = default;
@@ -27,10 +33,11 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    /// Opens or creates the store at path (its folder is created). Returns false only when not even
-    /// a fresh store can be made; the store then keeps values in memory for this run.
+    /// Opens or creates the store at path (its folder is created). Returns false when the store could
+    /// not be opened for writing; its values are then read if they can be, and changes kept in memory.
     bool Open(const std::string& path);
     void Close();
+    /// True while the store is open for writing.
     bool IsOpen() const;
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -79,6 +86,12 @@ private:
     bool StartAfresh(const OpenError& error);
     bool MoveAside(std::string& kept, std::string& error) const;
 
+    bool KeepForLater(const OpenError& error);
+    std::optional<OpenError> ReadWithoutWriting();
+    std::optional<OpenError> OpenReadOnly(bool immutable);
+    void TryWritingAgain();
+    void WriteKeptChanges();
+
     void Set(std::string_view key, PreferenceValue value);
     void WriteRow(std::string_view key, const PreferenceValue& value);
     bool BeginFrameTransaction();
@@ -96,6 +109,12 @@ private:
     Statement deleteAllStatement;
     /// Set once a failed write has been reported, so a broken disk logs once and not every frame.
     bool writeErrorReported = false;
+    /// While the store cannot be written: the changes made since it was read (no value: deleted), in
+    /// order, to be written when it can be; whether everything was deleted first; when to try again.
+    bool keepingChanges = false;
+    bool keptDeleteAll = false;
+    std::vector<std::pair<std::string, std::optional<PreferenceValue>>> keptChanges;
+    std::chrono::steady_clock::time_point nextWriteAttempt;
 };
 
 } // namespace Platform

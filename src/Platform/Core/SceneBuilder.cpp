@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <map>
 #include <memory_resource>
@@ -171,9 +172,15 @@ Problem ReadDouble(const Json& json, double& out) {
     return std::nullopt;
 }
 
+/// A number a float holds: a larger one would be read as infinity and poison everything it touches.
+bool FitsFloat(const Json& json) {
+    return json.is_number() && std::abs(json.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 Problem ReadFloat(const Json& json, float& out) {
     double number = 0;
     if (auto problem = ReadDouble(json, number)) return problem;
+    if (!FitsFloat(json)) return Got("a number within a float's range", json);
     out = static_cast<float>(number);
     return std::nullopt;
 }
@@ -188,7 +195,7 @@ Problem ReadString(const Json& json, std::string& out) {
 bool ReadNumbers(const Json& json, float* out, std::size_t count) {
     if (!json.is_array() || json.size() != count) return false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!json[i].is_number()) return false;
+        if (!FitsFloat(json[i])) return false;  // not a number, or beyond a float's range
         out[i] = json[i].get<float>();
     }
     return true;
@@ -929,6 +936,8 @@ struct SceneBuilder::Work final : ObjectFinder {
         component->Bind(binder);
         reader.CheckUnknownFields();
         if (!reader.ok()) return FailAt(object, reader.problem());
+        if (const std::string problem = component->CheckData(); !problem.empty())
+            return FailAt(object, std::string(typeName) + "." + problem);
         if (reader.sawReferences()) deferred.push_back({component, &json, entryKeys, typeName});
     }
 

@@ -1,6 +1,7 @@
 #include "Platform/Core/SceneLoader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -49,6 +50,17 @@ SourceFile ReadSource(std::string_view relative) {
     return source;
 }
 
+} // namespace
+
+bool SceneLoader::IsSceneName(std::string_view name) {
+    if (name.empty() || name.front() == '.') return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
+    return true;
+}
+
+namespace {
+
 float Share(std::size_t done, std::size_t total) {
     return total == 0 ? 1.0f : static_cast<float>(std::min(done, total)) / static_cast<float>(total);
 }
@@ -57,6 +69,11 @@ float Share(std::size_t done, std::size_t total) {
 class FileSceneBuild final : public SceneBuild {
 public:
     explicit FileSceneBuild(std::string_view sceneName) {
+        if (!SceneLoader::IsSceneName(sceneName)) {
+            error_ = "SCENE: '" + std::string(sceneName) + "' is not a scene name (letters, digits, '_', '-' and '.')";
+            stage_ = Stage::Failed;
+            return;
+        }
         SourceFile source = ReadSource("scenes/" + std::string(sceneName) + ".json");
         if (!source.error.empty()) {
             error_ = std::move(source.error);

@@ -28,6 +28,9 @@ public:
 /// Scene data files: scenes and templates (prefabs).
 class SceneLoader {
 public:
+    /// A scene name names a file in scenes/ and nothing else: letters, digits, '_', '-' and '.', not
+    /// starting with '.', so "../data/config" or "a/b" never reach another folder's files.
+    static bool IsSceneName(std::string_view name);
     /// Builds a whole scene now. On failure returns nullptr and sets error.
     static std::unique_ptr<Scene> LoadScene(std::string_view sceneName, std::string& error);
     /// The root of a template file ("prefabs/Deer.json"), loaded once and kept in the template scene.

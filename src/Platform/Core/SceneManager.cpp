@@ -30,6 +30,10 @@ Scene& SceneManager::PersistentScene() { return *Current().persistent_; }
 Scene& SceneManager::TemplateScene() { return *Current().templates_; }
 
 bool SceneManager::LoadScene(std::string_view name) {
+    if (!SceneLoader::IsSceneName(name)) {
+        Log::Warn("Scene '" + std::string(name) + "' couldn't be loaded: not a scene name");
+        return false;
+    }
     if (!AssetPaths::Current().Resolve("scenes/" + std::string(name) + ".json")) {
         Log::Warn("Scene '" + std::string(name) + "' couldn't be loaded: no file scenes/" + std::string(name) + ".json");
         return false;

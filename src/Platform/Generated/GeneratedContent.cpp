@@ -1,14 +1,18 @@
 #include "Platform/Generated/GeneratedContent.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "Platform/Audio/Audio.h"
 #include "Platform/Audio/AudioClip.h"
+#include "Platform/Core/DataFolder.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Generated/FigureBuilder.h"
@@ -22,6 +26,7 @@
 #include "Platform/Generated/RecipeNode.h"
 #include "Platform/Generated/RecipeRandom.h"
 #include "Platform/Generated/SceneryBuilder.h"
+#include "Platform/Generated/SoundCacheFile.h"
 #include "Platform/Generated/SoundSynth.h"
 #include "Platform/Generated/TerrainField.h"
 #include "Platform/Render/MeshLibrary.h"
@@ -66,7 +71,7 @@ ProcessCache<TerrainField>& TerrainCache() {
     return cache;
 }
 
-/// Where samples are kept on disk under the data folder: "generated/<hash>-<name>.f32"; empty
+/// Where samples are kept on disk under the data folder: "generated/<hash>-<name>.snd"; empty
 /// without a data folder (tests). The hash covers the recipe and the palette: a retuned recipe misses.
 std::filesystem::path CacheFile(std::uint64_t hash, const std::string& name) {
     const std::string& dataDir = Engine::Current().options().dataDir;
@@ -76,41 +81,28 @@ std::filesystem::path CacheFile(std::uint64_t hash, const std::string& name) {
     std::string fileName = name;
     for (char& c : fileName)
         if (c == '/') c = '_';
-    return std::filesystem::path(dataDir) / "generated" / (std::string(key) + "-" + fileName + ".f32");
+    return std::filesystem::path(dataDir) / DataFolder::generatedFolder / (std::string(key) + "-" + fileName + ".snd");
 }
 
-std::optional<std::vector<float>> ReadSamples(const std::filesystem::path& file) {
-    std::error_code failed;
-    const auto bytes = std::filesystem::file_size(file, failed);
-    std::ifstream in(file, std::ios::binary);
-    if (failed || !in) return std::nullopt;
-    std::vector<float> samples(static_cast<std::size_t>(bytes) / sizeof(float));
-    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float))))
-        return std::nullopt;
-    return samples;
-}
-
-void WriteSamples(const std::filesystem::path& file, const std::vector<float>& samples) {
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    const std::filesystem::path partial = file.string() + ".part";  // renamed whole: never a torn file
-    std::ofstream out(partial, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
-    out.close();
-    if (out) std::filesystem::rename(partial, file, ignored);
-}
-
-/// Synthesised samples, made once per process and kept on disk, so a second start skips the work.
-std::shared_ptr<const std::vector<float>> CachedSamples(std::uint64_t hash, const std::string& name,
+/// Synthesised samples, made once per process and kept on disk, so a second start skips the work. A
+/// kept file that is damaged is made again (and replaced) with one line naming it.
+std::shared_ptr<const std::vector<float>> CachedSamples(std::uint64_t hash, const std::string& name, int rate, int channels,
                                                         const std::function<std::vector<float>()>& make) {
     const std::filesystem::path file = CacheFile(hash, name);
+    static std::set<std::filesystem::path> cleaned;  // once per folder and process
+    if (!file.empty() && cleaned.insert(file.parent_path()).second) SoundCacheFile::RemoveLeftovers(file.parent_path());
+    bool made = false;
     auto samples = SoundCache().Get(hash, name, [&] {
-        if (!file.empty())
-            if (auto stored = ReadSamples(file)) return std::move(*stored);
+        if (!file.empty()) {
+            std::string problem;
+            if (auto kept = SoundCacheFile::Read(file, rate, channels, problem)) return std::move(*kept);
+            if (!problem.empty()) Log::Warn("SOUND: [" + file.string() + "] " + problem + "; made it again");
+        }
+        made = true;
         return make();
     });
     std::error_code ignored;
-    if (!file.empty() && !std::filesystem::exists(file, ignored)) WriteSamples(file, *samples);
+    if (!file.empty() && (made || !std::filesystem::exists(file, ignored))) SoundCacheFile::Write(file, *samples, rate, channels);
     return samples;
 }
 
@@ -158,6 +150,8 @@ const ModelSpec* GeneratedContent::Model(std::string_view name) const {
 }
 
 void GeneratedContent::Fail(std::string error) {
+    // Several outputs of one recipe (the pictures of one section) meet the same fault: one line says it.
+    if (std::find(errors_.begin(), errors_.end(), error) != errors_.end()) return;
     Log::Warn(error);
     errors_.push_back(std::move(error));
 }
@@ -302,14 +296,14 @@ void GeneratedContent::RegisterSounds(const std::string& path) {
     const auto recipe = Recipe::Load(path, error);
     if (!recipe) return Fail(error);
     const RecipeNode root(*recipe, error);
-    const int rate = root.Integer("rate", 48000);
+    const int rate = root.Integer("rate", 48000, 8000, 192000);
     const auto seed = static_cast<std::uint64_t>(root.Integer("seed", 1));
     const RecipeNode sounds = root["sounds"];
     for (const auto& name : EffectNames())
         if (!sounds.Has(name)) sounds.Fail(name, "missing: every sound-manager effect needs a sound");
     for (const auto& name : sounds.Keys()) {
         const RecipeNode sound = sounds[name];
-        auto samples = CachedSamples(recipe->hash(), name, [&] { return SoundSynth::Render(sound, rate, RecipeRandom::SeedOf(name, seed)); });
+        auto samples = CachedSamples(recipe->hash(), name, rate, 1, [&] { return SoundSynth::Render(sound, rate, RecipeRandom::SeedOf(name, seed)); });
         soundNames_.push_back(name);
         Audio::Current().AddClip(AudioClip::FromSamples(name, rate, 1, *samples));
     }
@@ -321,12 +315,12 @@ void GeneratedContent::RegisterMusic(const std::string& path) {
     const auto recipe = Recipe::Load(path, error);
     if (!recipe) return Fail(error);
     const RecipeNode root(*recipe, error);
-    const int rate = root.Integer("rate", 48000);
+    const int rate = root.Integer("rate", 48000, 8000, 192000);
     const auto seed = static_cast<std::uint64_t>(root.Integer("seed", 1));
     const RecipeNode tracks = root["tracks"];
     for (const auto& name : tracks.Keys()) {
         const RecipeNode track = tracks[name];
-        auto samples = CachedSamples(recipe->hash(), "Music/" + name, [&] { return MusicSynth::Render(track, rate, RecipeRandom::SeedOf(name, seed)); });
+        auto samples = CachedSamples(recipe->hash(), "Music/" + name, rate, 2, [&] { return MusicSynth::Render(track, rate, RecipeRandom::SeedOf(name, seed)); });
         musicNames_.push_back(name);
         if (!samples->empty()) Audio::Current().AddClip(AudioClip::FromSamples(name, rate, 2, *samples));
     }

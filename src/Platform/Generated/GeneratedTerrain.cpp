@@ -1,5 +1,6 @@
 #include "Platform/Generated/GeneratedTerrain.h"
 
+#include "Platform/Core/AssetPaths.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Generated/GeneratedContent.h"
@@ -12,6 +13,13 @@ namespace Platform {
 SNIPER_COMPONENT(GeneratedTerrain);
 
 void GeneratedTerrain::Bind(Binder& binder) { binder("recipe", recipe); }
+
+// A terrain without its recipe would leave the level without ground.
+std::string GeneratedTerrain::CheckData() const {
+    if (recipe.empty()) return {};  // set by code after loading
+    if (!AssetPaths::Current().Resolve(recipe)) return "recipe: no recipe file '" + recipe + "'";
+    return {};
+}
 
 void GeneratedTerrain::Awake() {
     std::string error;

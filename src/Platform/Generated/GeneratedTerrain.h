@@ -14,6 +14,7 @@ public:
     std::string recipe;
 
     void Bind(Binder& binder) override;
+    std::string CheckData() const override;
     void Awake() override;
 };
 

@@ -107,15 +107,15 @@ std::vector<int> Pattern(const RecipeNode& node, const char* key) {
 
 std::int64_t MusicSynth::Frames(const RecipeNode& track, int rate) {
     const double bpm = std::clamp(track.Number("bpm", 90), 30.0f, 300.0f);
-    const int beats = std::max(1, track.Integer("bars", 8)) * std::max(1, track.Integer("beatsPerBar", 4));
+    const int beats = std::max(1, track.Integer("bars", 8, 1, 256)) * std::max(1, track.Integer("beatsPerBar", 4, 1, 32));
     return static_cast<std::int64_t>(std::llround(beats * 60.0 / bpm * rate));
 }
 
 std::vector<float> MusicSynth::Render(const RecipeNode& track, int rate, std::uint64_t seed) {
     const double beat = 60.0 / std::clamp(track.Number("bpm", 90), 30.0f, 300.0f);
-    const int bars = std::max(1, track.Integer("bars", 8)), perBar = std::max(1, track.Integer("beatsPerBar", 4));
+    const int bars = std::max(1, track.Integer("bars", 8, 1, 256)), perBar = std::max(1, track.Integer("beatsPerBar", 4, 1, 32));
     const double bar = beat * perBar, sixteenth = beat / 4;
-    const int root = track.Integer("root", 50);
+    const int root = track.Integer("root", 50, 12, 108);
     Loop loop(Frames(track, rate), rate);
     std::vector<std::vector<int>> chords;
     for (const auto& chord : track.Items("chords", true)) {
@@ -159,7 +159,7 @@ std::vector<float> MusicSynth::Render(const RecipeNode& track, int rate, std::ui
             for (int s = 0; s < perBar * 4 && !steps.empty(); ++s) {
                 const int step = steps[static_cast<std::size_t>(s) % steps.size()];
                 if (step < 0) continue;
-                const int note = chord[static_cast<std::size_t>(step) % chord.size()] + 12 * (static_cast<int>(step / chord.size()) + arp.Integer("octave", 1));
+                const int note = chord[static_cast<std::size_t>(step) % chord.size()] + 12 * (static_cast<int>(step / chord.size()) + arp.Integer("octave", 1, -3, 3));
                 Voice v{Hz(root + 12 + note), at + s * sixteenth, sixteenth, arp.Number("gain"), (s % 2 ? 0.35 : -0.35)};
                 v.wave = Voice::Wave::Square;
                 v.decay = arp.Number("decay", 0.15f);

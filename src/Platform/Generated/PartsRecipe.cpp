@@ -75,8 +75,8 @@ void PartsRecipe::ReadShape(const RecipeNode& node, std::vector<ShapeSpec>& shap
     shape.rotation = node.Vec3("rotation", {0, 0, 0});
     shape.taper = node.Number("taper", shape.kind == ShapeSpec::Kind::Lumpy ? 0.2f : 1.0f);
     shape.colour = node.Colour("colour");
-    shape.segments = node.Integer("segments", shape.kind == ShapeSpec::Kind::Ellipsoid ? 8 : 6);
-    shape.rings = node.Integer("rings", 5);
+    shape.segments = node.Integer("segments", shape.kind == ShapeSpec::Kind::Ellipsoid ? 8 : 6, 3, 64);
+    shape.rings = node.Integer("rings", 5, 1, 64);
     shapes.push_back(shape);
     if (node.Flag("mirror", false)) {
         shape.centre.x = -shape.centre.x;
@@ -95,7 +95,7 @@ ColliderSpec PartsRecipe::ReadCollider(const RecipeNode& node) {
     collider.size = node.Vec3("size", {1, 1, 1});
     collider.radius = node.Number("radius", 0.5f);
     collider.height = node.Number("height", 2);
-    collider.direction = node.Integer("direction", 1);
+    collider.direction = node.Integer("direction", 1, 0, 2);
     return collider;
 }
 
@@ -104,8 +104,8 @@ ModelSpec PartsRecipe::Read(const RecipeNode& recipe) {
     model.name = recipe.Text("name");
     model.meshPrefix = recipe.Text("meshPrefix");
     model.templatePath = recipe.Text("template");
-    model.layer = recipe.Integer("layer", 0);
-    model.partLayer = recipe.Integer("partLayer", -1);
+    model.layer = recipe.Integer("layer", 0, 0, 31);
+    model.partLayer = recipe.Integer("partLayer", -1, -1, 31);
     model.tag = recipe.Text("tag", "");
     model.seed = static_cast<std::uint64_t>(recipe.Integer("seed", 1));
     model.facetVariation = recipe.Number("facetVariation", 0.05f);

@@ -9,11 +9,14 @@
 namespace Platform {
 namespace {
 
+/// Largest side of a generated picture: beyond it a picture costs more memory than a screen can show.
+constexpr int maxPictureSize = 4096;
+
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 Color Scale(Color c, float k) { return {Mathf::Clamp01(c.r * k), Mathf::Clamp01(c.g * k), Mathf::Clamp01(c.b * k), c.a}; }
 
 Texture Scope(const RecipeNode& r) {
-    const int size = r.Integer("size", 1024);
+    const int size = r.Integer("size", 1024, 1, maxPictureSize);
     const Color ink = r.Colour("colour", Color{0, 0, 0, 1});
     Painter p("UI/Scope", size, size, ink);
     const Vector2 c{size * 0.5f, size * 0.5f};
@@ -31,7 +34,7 @@ Texture Scope(const RecipeNode& r) {
         p.Line(c + dir * gap, c + dir * view, line, ink);
         if (dir.y >= 0) p.Line(c + dir * postStart, c + dir * view, post, ink);  // posts left, right and below
     }
-    const int dots = r.Integer("dots", 10);
+    const int dots = r.Integer("dots", 10, 0, 100);
     const float spacing = r.Number("dotSpacing", 0.035f) * size, radius = r.Number("dotRadius", 3.5f);
     for (int i = 1; i <= dots; ++i)
         for (const Vector2 dir : {Vector2{1, 0}, Vector2{-1, 0}, Vector2{0, 1}, Vector2{0, -1}}) {
@@ -42,7 +45,7 @@ Texture Scope(const RecipeNode& r) {
 }
 
 Texture Crosshair(const RecipeNode& r, const std::string& name, bool onTarget) {
-    const int size = r.Integer("size", 128);
+    const int size = r.Integer("size", 128, 1, maxPictureSize);
     Painter p(name, size, size);
     const Vector2 c{size * 0.5f, size * 0.5f};
     const Color colour = r.Colour("colour", onTarget ? Color{1, 0.15f, 0.15f, 1} : Color{1, 1, 1, 1});
@@ -74,7 +77,7 @@ Painter ButtonFace(const std::string& name, int size, const Color& face, const C
 }
 
 Texture Button(const RecipeNode& r, const std::string& name) {
-    const int size = r.Integer("size", 256);
+    const int size = r.Integer("size", 256, 1, maxPictureSize);
     const Color rim = r.Colour("rim", Color{1, 1, 1, 0.9f}), glyph = r.Colour("glyph", Color{1, 1, 1, 1});
     const Vector2 c{size * 0.5f, size * 0.5f};
     const float s = static_cast<float>(size);
@@ -99,7 +102,7 @@ Texture Button(const RecipeNode& r, const std::string& name) {
 }
 
 Texture ZoomTrack(const RecipeNode& r) {
-    const int w = r.Integer("width", 64), h = r.Integer("height", 512);
+    const int w = r.Integer("width", 64, 1, maxPictureSize), h = r.Integer("height", 512, 1, maxPictureSize);
     Painter p("UI/ZoomTrack", w, h);
     const Color track = r.Colour("track", Color{0, 0, 0, 0.5f}), mark = r.Colour("marks", Color{1, 1, 1, 0.8f});
     p.Box({w * 0.3f, 4}, {w * 0.7f, h - 4.0f}, w * 0.2f, track);
@@ -112,7 +115,7 @@ Texture ZoomTrack(const RecipeNode& r) {
 }
 
 Texture ZoomHandle(const RecipeNode& r) {
-    const int size = r.Integer("handleSize", 128);
+    const int size = r.Integer("handleSize", 128, 1, maxPictureSize);
     Painter p("UI/ZoomHandle", size, size);
     const Vector2 c{size * 0.5f, size * 0.5f};
     const Color handle = r.Colour("handle", Color{0.94f, 0.94f, 0.94f, 1});
@@ -133,7 +136,7 @@ std::vector<Vector2> Star(Vector2 c, float outer, float inner, int points) {
 }
 
 Texture Icon(const RecipeNode& r, const std::string& name) {
-    const int size = r.Integer("size", 128);
+    const int size = r.Integer("size", 128, 1, maxPictureSize);
     const float s = static_cast<float>(size);
     Painter p(name, size, size);
     const Vector2 c{s * 0.5f, s * 0.5f};
@@ -174,7 +177,7 @@ Texture Icon(const RecipeNode& r, const std::string& name) {
 
 /// The rifle seen from its right side, filled in one colour: x along the barrel (+Z), y up.
 Texture Silhouette(const RecipeNode& r, const std::string& name, const Mesh& mesh) {
-    const int w = r.Integer("width", 512), h = r.Integer("height", 128);
+    const int w = r.Integer("width", 512, 1, maxPictureSize), h = r.Integer("height", 128, 1, maxPictureSize);
     const Color colour = r.Colour("colour", Color{1, 1, 1, 1});
     Painter p(name, w, h);
     Vector3 lo, hi;
@@ -219,7 +222,7 @@ Texture Silhouette(const RecipeNode& r, const std::string& name, const Mesh& mes
 }
 
 Texture Blood(const RecipeNode& r) {
-    const int size = r.Integer("size", 512);
+    const int size = r.Integer("size", 512, 1, maxPictureSize);
     const Color red = r.Colour("colour", Color{0.48f, 0, 0, 1});
     const Noise noise(RecipeRandom::SeedOf("Overlay/Blood", static_cast<std::uint64_t>(r.Integer("seed", 3))));
     Painter p("Overlay/Blood", size, size);
@@ -232,7 +235,7 @@ Texture Blood(const RecipeNode& r) {
         return Color{red.r * (0.7f + 0.5f * n), red.g, red.b, a * 0.9f};
     });
     RecipeRandom random(RecipeRandom::SeedOf("Overlay/Blood/drops", static_cast<std::uint64_t>(r.Integer("seed", 3))));
-    for (int i = 0; i < r.Integer("drops", 40); ++i) {
+    for (int i = 0; i < r.Integer("drops", 40, 0, 1000); ++i) {
         const float angle = random.Range(0.0f, 2 * Mathf::PI), reach = random.Range(0.6f, 0.98f) * size * 0.5f;
         const Vector2 at{size * 0.5f + std::cos(angle) * reach, size * 0.5f + std::sin(angle) * reach};
         p.Circle(at, random.Range(2.0f, 9.0f), WithAlpha(Scale(red, random.Range(0.7f, 1.2f)), 0.85f));
@@ -242,14 +245,14 @@ Texture Blood(const RecipeNode& r) {
 }
 
 Texture BrokenGlass(const RecipeNode& r) {
-    const int size = r.Integer("size", 512);
+    const int size = r.Integer("size", 512, 1, maxPictureSize);
     const float s = static_cast<float>(size);
     const Color crack = r.Colour("colour", Color{0.92f, 0.95f, 1, 0.85f});
     RecipeRandom random(RecipeRandom::SeedOf("Overlay/BrokenGlass", static_cast<std::uint64_t>(r.Integer("seed", 5))));
     Painter p("Overlay/BrokenGlass", size, size);
     const Vector2 impact{s * r.Number("impactX", 0.62f), s * r.Number("impactY", 0.4f)};
     p.Circle(impact, s * 0.035f, WithAlpha(crack, 0.5f));
-    const int cracks = r.Integer("cracks", 14);
+    const int cracks = r.Integer("cracks", 14, 0, 200);
     std::vector<std::vector<Vector2>> rays;
     for (int i = 0; i < cracks; ++i) {
         float angle = 2 * Mathf::PI * (i + random.Value() * 0.6f) / cracks;
@@ -276,9 +279,9 @@ Texture BrokenGlass(const RecipeNode& r) {
 }
 
 Texture Clouds(const RecipeNode& r) {
-    const int size = r.Integer("size", 512);
+    const int size = r.Integer("size", 512, 1, maxPictureSize);
     const Noise noise(RecipeRandom::SeedOf("Sky/Clouds", static_cast<std::uint64_t>(r.Integer("seed", 9))));
-    const int period = r.Integer("period", 6);
+    const int period = r.Integer("period", 6, 1, 64);
     const float cover = r.Number("cover", 0.5f);
     Painter p("Sky/Clouds", size, size);
     p.texture().repeat = true;
@@ -292,11 +295,11 @@ Texture Clouds(const RecipeNode& r) {
 }
 
 Texture Stars(const RecipeNode& r) {
-    const int size = r.Integer("size", 512);
+    const int size = r.Integer("size", 512, 1, maxPictureSize);
     Painter p("Sky/Stars", size, size);
     p.texture().repeat = true;
     RecipeRandom random(RecipeRandom::SeedOf("Sky/Stars", static_cast<std::uint64_t>(r.Integer("seed", 4))));
-    for (int i = 0; i < r.Integer("count", 900); ++i) {
+    for (int i = 0; i < r.Integer("count", 900, 0, 20000); ++i) {
         const Vector2 at{random.Range(0.0f, float(size)), random.Range(0.0f, float(size))};
         const float bright = random.Value();
         const float warmth = random.Signed() * 0.1f;

@@ -1,6 +1,8 @@
 #include "Platform/Generated/RecipeNode.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "Platform/Generated/Recipe.h"
 
@@ -91,6 +93,15 @@ std::vector<std::string> RecipeNode::Keys() const {
     return keys;
 }
 
+float RecipeNode::FloatOf(const nlohmann::json& value, std::string_view key) const {
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) {
+        Fail(key, "out of range: beyond what a float holds");
+        return 0;
+    }
+    return static_cast<float>(number);
+}
+
 float RecipeNode::Number(std::string_view key) const {
     const nlohmann::json* found = Find(key, true, "a number");
     if (!found) return 0;
@@ -98,19 +109,39 @@ float RecipeNode::Number(std::string_view key) const {
         Fail(key, "expected a number");
         return 0;
     }
-    return found->get<float>();
+    return FloatOf(*found, key);
 }
 
 float RecipeNode::Number(std::string_view key, float fallback) const { return Has(key) ? Number(key) : fallback; }
 
+float RecipeNode::Number(std::string_view key, float fallback, float least, float most) const {
+    const float number = Number(key, fallback);
+    if (number >= least && number <= most) return number;
+    char range[96];
+    std::snprintf(range, sizeof range, "out of range: expected %g to %g", least, most);
+    Fail(key, range);
+    return fallback;
+}
+
 int RecipeNode::Integer(std::string_view key, int fallback) const {
+    return Integer(key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int RecipeNode::Integer(std::string_view key, int fallback, int least, int most) const {
     const nlohmann::json* found = Find(key, false, "an integer");
     if (!found) return fallback;
     if (!found->is_number_integer()) {
         Fail(key, "expected an integer");
         return fallback;
     }
-    return found->get<int>();
+    // Read wide first: an unsigned or 64-bit value would wrap silently into an int.
+    const bool fits = found->is_number_unsigned() ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(most)
+                                                  : found->get<std::int64_t>() >= least && found->get<std::int64_t>() <= most;
+    if (!fits) {
+        Fail(key, "out of range: expected " + std::to_string(least) + " to " + std::to_string(most));
+        return fallback;
+    }
+    return static_cast<int>(found->get<std::int64_t>());
 }
 
 bool RecipeNode::Flag(std::string_view key, bool fallback) const {
@@ -150,7 +181,7 @@ std::vector<float> RecipeNode::Numbers(std::string_view key) const {
             Fail(key, "expected a list of numbers");
             return {};
         }
-        numbers.push_back(value.get<float>());
+        numbers.push_back(FloatOf(value, key));
     }
     return numbers;
 }
@@ -163,7 +194,7 @@ Vector3 RecipeNode::Vec3(std::string_view key) const {
         Fail(key, "expected [x, y, z]");
         return {0, 0, 0};
     }
-    return {(*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>()};
+    return {FloatOf((*found)[0], key), FloatOf((*found)[1], key), FloatOf((*found)[2], key)};
 }
 
 Vector3 RecipeNode::Vec3(std::string_view key, Vector3 fallback) const { return Has(key) ? Vec3(key) : fallback; }
@@ -171,9 +202,9 @@ Vector3 RecipeNode::Vec3(std::string_view key, Vector3 fallback) const { return 
 Vector2 RecipeNode::Range(std::string_view key, Vector2 fallback) const {
     const nlohmann::json* found = Find(key, false, "a number or [from, to]");
     if (!found) return fallback;
-    if (found->is_number()) return {found->get<float>(), found->get<float>()};
+    if (found->is_number()) return {FloatOf(*found, key), FloatOf(*found, key)};
     if (found->is_array() && found->size() == 2 && (*found)[0].is_number() && (*found)[1].is_number())
-        return {(*found)[0].get<float>(), (*found)[1].get<float>()};
+        return {FloatOf((*found)[0], key), FloatOf((*found)[1], key)};
     Fail(key, "expected a number or [from, to]");
     return fallback;
 }
@@ -189,7 +220,7 @@ bool RecipeNode::ReadColour(const nlohmann::json& value, Color& out, int depth) 
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         float parts[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number()) return false;
+            if (!value[i].is_number() || !(std::abs(value[i].get<double>()) <= std::numeric_limits<float>::max())) return false;
             parts[i] = value[i].get<float>();
         }
         out = {parts[0], parts[1], parts[2], parts[3]};

@@ -27,9 +27,13 @@ public:
     std::vector<std::string> Keys() const;
     RecipeNode operator[](std::string_view key) const { return Child(key); }
 
+    /// Numbers beyond a float's range (they would read as infinity) and integers beyond an int's
+    /// are faults, as is a value outside [least, most] where a range is given.
     float Number(std::string_view key) const;
     float Number(std::string_view key, float fallback) const;
+    float Number(std::string_view key, float fallback, float least, float most) const;
     int Integer(std::string_view key, int fallback) const;
+    int Integer(std::string_view key, int fallback, int least, int most) const;
     bool Flag(std::string_view key, bool fallback) const;
     std::string Text(std::string_view key) const;
     std::string Text(std::string_view key, std::string fallback) const;
@@ -54,6 +58,8 @@ private:
     const nlohmann::json* Find(std::string_view key, bool required, std::string_view expected) const;
     std::string PathOf(std::string_view key) const;
     bool ReadColour(const nlohmann::json& value, Color& out, int depth = 0) const;
+    /// The number as a float, or a fault (and 0) when it does not fit one.
+    float FloatOf(const nlohmann::json& value, std::string_view key) const;
 
     const Recipe* recipe_;
     const nlohmann::json* node_;

@@ -124,7 +124,7 @@ void Grass(ModelSpec& model, const RecipeNode& r, RecipeRandom& random) {
 std::vector<SceneryBuilder::Kind> SceneryBuilder::Kinds(const RecipeNode& recipe) {
     std::vector<Kind> kinds;
     for (int i = 0; i < 4; ++i)
-        if (recipe.Has(kindKeys[i])) kinds.push_back({kindNames[i], std::clamp(recipe[kindKeys[i]].Integer("variants", 3), 1, 16)});
+        if (recipe.Has(kindKeys[i])) kinds.push_back({kindNames[i], recipe[kindKeys[i]].Integer("variants", 3, 1, 16)});
     return kinds;
 }
 

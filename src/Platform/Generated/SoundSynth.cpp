@@ -88,7 +88,7 @@ Layer ReadLayer(const RecipeNode& node, double seconds) {
     if (type != "none" && l.filter == Filter::Type::None) filter.Fail("type", "unknown filter '" + type + "' (lowpass, highpass, bandpass)");
     l.cutoff = filter.Range("cutoff", {2000, 2000});
     l.q = filter.Number("q", 0.7f);
-    l.repeats = std::max(1, repeat.Integer("count", 1));
+    l.repeats = repeat.Integer("count", 1, 1, 1000);
     l.interval = repeat.Number("interval", 0.1f);
     l.pitchStep = repeat.Number("pitch", 1);
     l.gainStep = repeat.Number("gain", 1);

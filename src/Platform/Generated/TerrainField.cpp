@@ -22,11 +22,11 @@ TerrainField TerrainField::Generate(const RecipeNode& recipe) {
     TerrainField field;
     field.name = recipe.Text("name");
     field.size = recipe.Vec3("size", {400, 40, 400});
-    field.resolution = std::clamp(recipe.Integer("resolution", 129), 2, 1025);
+    field.resolution = recipe.Integer("resolution", 129, 2, 1025);
     const auto seed = static_cast<std::uint64_t>(recipe.Integer("seed", 1));
     const RecipeNode noise = recipe["noise"];
     const float scale = std::max(1.0f, noise.Number("scale", 150));
-    const int octaves = std::clamp(noise.Integer("octaves", 5), 1, 10);
+    const int octaves = noise.Integer("octaves", 5, 1, 10);
     const float gain = noise.Number("gain", 0.5f);
     const float ridges = noise.Number("ridges", 0.25f);
     const float exponent = noise.Number("exponent", 1.3f);

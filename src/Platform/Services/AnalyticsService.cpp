@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/DataFolder.h"
 #include "Platform/Core/JsonText.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Time.h"
@@ -139,6 +140,11 @@ void AnalyticsService::LoadSettings() {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
         Log::Warn("ANALYTICS: [" + path + "] analytics.fileName: must be a plain file name; analytics keeps its "
                   "defaults");
+        return;
+    }
+    if (DataFolder::IsGameFile(name)) {
+        Log::Warn("ANALYTICS: [" + path + "] analytics.fileName: '" + name +
+                  "' is one of the game's own files; analytics keeps its defaults");
         return;
     }
     settings_ = std::move(read);

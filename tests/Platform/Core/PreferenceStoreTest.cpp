@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -407,5 +409,113 @@ TEST_F(PreferenceStoreTest, AnUnusableLocationKeepsPreferencesInMemory) {
     EXPECT_EQ("a file where the store's folder should be", ReadBytes(blocker)) << "the blocking file is not the store";
     EXPECT_EQ(1u, Log::Lines().size());
 }
+
+// ---- a store that cannot be written just now ----
+
+// A fault the player's machine can have at start: the store stays readable, and must be neither set aside
+// nor ignored. Each case runs in a child process, as an ordinary user when the tests run as root (root
+// writes through any permission), so the fault and its end are real.
+struct StorageFault {
+    const char* name;
+    void (*apply)(const fs::path& store);
+    void (*mend)(const fs::path& store);
+};
+
+void NoDiskSpace(const fs::path&) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none{0, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &none); // every write that grows a file fails, as on a full disk
+}
+void DiskSpaceFreed(const fs::path&) {
+    rlimit any{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &any);
+}
+void ReadOnlyFile(const fs::path& store) { fs::permissions(store, fs::perms::owner_read); }
+void WritableFile(const fs::path& store) { fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write); }
+void ReadOnlyFolder(const fs::path& store) {
+    fs::permissions(store.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+}
+void WritableFolder(const fs::path& store) { fs::permissions(store.parent_path(), fs::perms::owner_all); }
+
+class StorageFaultTest : public PreferenceStoreTest, public testing::WithParamInterface<StorageFault> {
+protected:
+    // Runs check in a child process and returns what it reported (empty when every check held).
+    std::string InChild(const std::function<void(std::vector<std::string>&)>& check) {
+        fs::path report = folder.root / "report.txt";
+        if (geteuid() == 0) {
+            for (const auto& entry : fs::recursive_directory_iterator(folder.root))
+                EXPECT_EQ(0, chown(entry.path().c_str(), 65534, 65534));
+            EXPECT_EQ(0, chown(folder.root.c_str(), 65534, 65534));
+        }
+        pid_t child = fork();
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+            std::vector<std::string> failures;
+            check(failures);
+            std::ofstream out(report);
+            for (const auto& failure : failures) out << failure << "\n";
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not finish";
+        return ReadBytes(report);
+    }
+};
+
+TEST_P(StorageFaultTest, TheStoreIsReadKeptAndWrittenWhenItCanBeAgain) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(StorePath()));
+        store.SetInt("coins", 1234);
+        store.SetString("name", "hunter");
+        store.SetInt("stale", 1);
+    }
+    std::string before = ReadBytes(StorePath());
+    const StorageFault fault = GetParam();
+    fs::path path = StorePath();
+    std::string failures = InChild([&](std::vector<std::string>& fail) {
+        auto require = [&](bool holds, const std::string& what) { if (!holds) fail.push_back(what); };
+        fault.apply(path);
+        testing::internal::CaptureStderr();
+        PreferenceStore store;
+        store.Open(path);
+        std::vector<std::string> warnings = Lines(testing::internal::GetCapturedStderr());
+        require(store.GetInt("coins") == 1234 && store.GetString("name") == "hunter", "the stored progress was not read");
+        require(warnings.size() == 1, "expected one warning at open, got " + std::to_string(warnings.size()));
+        if (!warnings.empty()) require(warnings[0].find(path.string()) != std::string::npos, "the warning names no file: " + warnings[0]);
+        store.SetInt("coins", 1300);
+        store.DeleteKey("stale");
+        store.EndFrame();
+        store.Save(); // still cannot be written: tried again quietly
+        require(store.GetInt("coins") == 1300 && !store.HasKey("stale"), "changes were not kept in memory");
+        require(Log::Lines().size() == 1, "a failed retry logged again: " + Log::Last());
+        fault.mend(path);
+        store.Save();
+        require(store.IsOpen(), "the store was not reopened for writing once it could be");
+        store.SetInt("level", 4);
+        store.Close();
+        require(Log::CountContaining("could not write") == 0, "a write failed after the fault ended: " + Log::Last());
+    });
+    EXPECT_EQ("", failures);
+    WritableFolder(StorePath());
+    WritableFile(StorePath());
+    for (const auto& entry : fs::directory_iterator(StorePath().parent_path()))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find("corrupt")) << entry.path();
+
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(StorePath()));
+    EXPECT_EQ(1300, store.GetInt("coins"));
+    EXPECT_EQ("hunter", store.GetString("name"));
+    EXPECT_FALSE(store.HasKey("stale"));
+    EXPECT_EQ(4, store.GetInt("level"));
+    EXPECT_FALSE(before.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StorageFaultTest,
+                         testing::Values(StorageFault{"FullDisk", NoDiskSpace, DiskSpaceFreed},
+                                         StorageFault{"ReadOnlyFile", ReadOnlyFile, WritableFile},
+                                         StorageFault{"ReadOnlyFolder", ReadOnlyFolder, WritableFolder}),
+                         [](const testing::TestParamInfo<StorageFault>& info) { return info.param.name; });
 
 } // namespace

@@ -350,8 +350,8 @@ TEST(GeneratedContentDiskTest, SynthesisedSoundsAreKeptInTheDataFolder) {
         int files = 0;
         for (const auto& entry : fs::directory_iterator(folder / "generated")) {
             ++files;
-            if (entry.path().filename().string().ends_with("-Fire.f32")) {
-                EXPECT_EQ(fs::file_size(entry.path()), clip->samples().size() * sizeof(float));
+            if (entry.path().filename().string().ends_with("-Fire.snd")) {
+                EXPECT_EQ(fs::file_size(entry.path()), 40 + clip->samples().size() * sizeof(float));  // header and samples
             }
         }
         EXPECT_EQ(files, static_cast<int>(GeneratedContent::RegisterAll().soundNames().size() + 2));  // effects and two loops
