@@ -3,6 +3,7 @@
 #include "Gameplay/Levels/LevelAnimal.h"
 #include "Gameplay/Levels/LevelHost.h"
 #include "Gameplay/Levels/LevelScript.h"
+#include "Platform/Core/Instantiator.h"
 #include "Platform/Core/Log.h"
 
 using Platform::GameObject;
@@ -44,6 +45,15 @@ void InfiniteAnimalSpawner::startGame() {
         if (LevelAnimal* behaviour = BehaviourToStart(*object)) behaviour->startAnimalBehaviour();
         if (level) level->_animals.push_back(object);
     }
+    joinedLevel_ = level != nullptr;
+}
+
+void InfiniteAnimalSpawner::Update() {
+    if (!joinedLevel_) return;
+    for (const Platform::Ref<GameObject>& animal : _animals)
+        if (animal.Get()) return;
+    joinedLevel_ = false;
+    Platform::Destroy(&gameObject());
 }
 
 LevelScript* InfiniteAnimalSpawner::CurrentLevel() {

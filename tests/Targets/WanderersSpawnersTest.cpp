@@ -229,6 +229,19 @@ TEST_F(FreeHuntTest, ANewPackJoinsWhenTheLastListedAnimalFalls) {
     EXPECT_EQ(level->killCount, 5);
 }
 
+TEST_F(FreeHuntTest, APackGoesOnceAllItsAnimalsAreGoneSoAnEndlessHuntDoesNotPileThemUp) {
+    Kill(Listed()[0]);
+    const std::vector<GameObject*> first = Listed();
+    const Ref<GameObject> firstPack = first[0]->ParentObject();
+    for (GameObject* each : first) Kill(each);
+    const Ref<GameObject> secondPack = Listed()[0]->ParentObject();
+    RunFor(*engine, 4);
+    EXPECT_TRUE(firstPack.Get()) << "its animals fall, and are destroyed 5 s later";
+    RunFor(*engine, 2);
+    EXPECT_FALSE(firstPack.Get()) << "every animal gone: the pack goes too";
+    EXPECT_TRUE(secondPack.Get()) << "the pack being hunted stays";
+}
+
 // ---- pointer, spinner, self-removal ----
 
 TEST(LookAtTest, FacesTheSpawnerAboutTheVerticalAndHidesWithoutOne) {
