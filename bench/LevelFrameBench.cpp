@@ -6,6 +6,7 @@
 // - the main menu over its live backdrop.
 // Every one also reports rss_MiB, the process's resident memory while it runs (headless: no
 // graphics memory).
+#include "ShippedAssets.h"
 #include "AllocationCounter.h"
 
 #include "Gameplay/GamePlayManager.h"
@@ -35,13 +36,6 @@ namespace {
 using namespace Platform;
 
 constexpr double frameStep = 1.0 / 60;
-
-std::string AssetRoot() {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (fs::is_directory("assets", ignored)) return "assets";
-    return (fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path().parent_path() / "assets").string();
-}
 
 /// The shipped game in a scratch data folder, a returning player, in the level the session names,
 /// started from its objective screen (or in the menu). level() is empty when the level did not come up.
@@ -84,7 +78,7 @@ public:
 private:
     Engine::Options Options() {
         Engine::Options options;
-        options.assetRoot = AssetRoot();
+        options.assetRoot = BenchSupport::ShippedAssetRoot();
         options.dataDir = data_.root.string();
         return options;
     }

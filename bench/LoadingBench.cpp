@@ -9,6 +9,7 @@
 //   content, the loading scene, the menu scene's build and its first frame with the main menu up.
 //   The first launch of a process makes the generated content; later ones reuse it (as a second
 //   engine does), so the mean is the warm figure and cold_ms the first.
+#include "ShippedAssets.h"
 #include "Menus/LoadingScene.h"
 #include "Menus/Session/SessionManager.h"
 #include "Platform/Core/Engine.h"
@@ -39,18 +40,9 @@ using Scenes = SingleSceneTemplate::Constants::SceneNameEnum;
 constexpr double frameStep = 1.0 / 60;
 constexpr int frameLimit = 2000;
 
-/// The shipped assets: ./assets when run from the project, else beside the build folder the
-/// program sits in (build-rel/bench/platform_bench -> assets).
-std::string AssetRoot() {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (fs::is_directory("assets", ignored)) return "assets";
-    return (fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path().parent_path() / "assets").string();
-}
-
 Engine::Options ShippedGame(const TestSupport::TempFolder& data) {
     Engine::Options options;
-    options.assetRoot = AssetRoot();
+    options.assetRoot = BenchSupport::ShippedAssetRoot();
     options.dataDir = data.root.string();
     return options;
 }

@@ -1,5 +1,6 @@
 // A crowd level: 100 people from the city templates (passers-by of every kind and marked criminals)
 // walking their own loops with their clips playing, and one whole headless engine frame timed.
+#include "ShippedAssets.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Instantiator.h"
@@ -24,13 +25,6 @@ using namespace Platform;
 
 constexpr int crowdSize = 100;
 
-/// The shipped assets: from the source tree's root, or beside the build folder of the program.
-std::string ShippedAssets() {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (fs::is_directory("assets", ignored)) return "assets";
-    return (fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path().parent_path() / "assets").string();
-}
 constexpr double frameStep = 1.0 / 60;
 
 /// A 12-point loop round (cx, cz).
@@ -44,7 +38,7 @@ std::vector<Vector3> Loop(float cx, float cz, float radius) {
 }
 
 void BM_Crowd100PeopleWalkingOneFrame(benchmark::State& state) {
-    auto engine = std::make_unique<Engine>(Engine::Options{.assetRoot = ShippedAssets()});
+    auto engine = std::make_unique<Engine>(Engine::Options{.assetRoot = BenchSupport::ShippedAssetRoot()});
     SceneLoader::ClearTemplates();
     GeneratedContent::RegisterAll();
     const std::array<const char*, 6> kinds = {"CityCivilian", "CityCivilianWoman", "CityReader",
