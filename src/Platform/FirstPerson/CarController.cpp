@@ -70,10 +70,13 @@ void CarController::Update() {
 }
 
 void CarController::KeepOnGround() {
-    RaycastHit hit;
+    // The car's own colliders (its body, its wheels) are not ground.
     const Vector3 from = transform().position() + Vector3{0, groundProbe / 2, 0};
-    if (Physics::Raycast(from, -Vectors::up, hit, groundProbe, groundLayers, QueryTrigger::Ignore))
+    for (const RaycastHit& hit : Physics::RaycastAll(from, -Vectors::up, groundProbe, groundLayers, QueryTrigger::Ignore)) {
+        if (hit.transform() && hit.transform()->IsChildOf(transform())) continue;
         transform().SetPosition({transform().position().x, hit.point.y + groundOffset, transform().position().z});
+        return;
+    }
 }
 
 void CarController::TurnWheels(float metres) {
