@@ -44,8 +44,10 @@ Vector2 NavigationMarkers::MarkerPoint(const Vector3& worldPoint) const {
 }
 
 void NavigationMarkers::LateUpdate() {
-    const std::vector<Transform*> destinations = Destinations();
+    // Without a camera and a player (every level before a switch point sets them) there is nothing
+    // to look for: the markers stay hidden and the tag search is not made.
     const bool canShow = camera && player;
+    const std::vector<Transform*> destinations = canShow ? Destinations() : std::vector<Transform*>{};
     std::size_t next = 0;
     for (std::size_t i = 0; i < transform().childCount(); ++i) {
         GameObject& marker = transform().GetChild(i)->gameObject();
@@ -53,7 +55,7 @@ void NavigationMarkers::LateUpdate() {
         if (!rect) continue;
         Transform* destination = canShow && next < destinations.size() ? destinations[next] : nullptr;
         ++next;
-        marker.SetActive(destination != nullptr);
+        if (marker.activeSelf() != (destination != nullptr)) marker.SetActive(destination != nullptr);
         if (!destination) continue;
         rect->anchorMin = rect->anchorMax = Vector2{0, 0};
         rect->anchoredPosition = MarkerPoint(destination->position()) / rect->PixelsPerUnit();
