@@ -19,7 +19,7 @@ constexpr float groundProbe = 50;
 
 void CarController::Bind(Binder& binder) {
     binder("maxSpeed", maxSpeed)("maxReverseSpeed", maxReverseSpeed)("acceleration", acceleration)("braking", braking)
-        ("rolling", rolling)("steerDegrees", steerDegrees)("groundOffset", groundOffset)("groundLayers", groundLayers)
+        ("rolling", rolling)("steerDegrees", steerDegrees)("groundOffset", groundOffset)("stepHeight", stepHeight)("groundLayers", groundLayers)
         ("wheels", wheels)("wheelRadius", wheelRadius)("speed", speed)("odometer", odometer);
     binder.Operation("StopCar", this, &CarController::StopCar);
 }
@@ -58,25 +58,35 @@ void CarController::Update() {
     speed = std::clamp(speed, -maxReverseSpeed, maxSpeed);
     const float turn = Steer() * steerDegrees * step * (maxSpeed > 0 ? speed / maxSpeed : 0);
     if (turn != 0) transform().Rotate(Vectors::up, turn, Space::World);
+    const Vector3 before = transform().position();
     const float metres = speed * step;
+    Vector3 forward = transform().forward();
+    forward.y = 0;
+    if (metres != 0 && glm::length(forward) > 1e-4f)
+        transform().SetPosition(before + glm::normalize(forward) * metres);
+    if (!KeepOnGround(before.y)) {
+        transform().SetPosition(before);
+        speed = 0;
+        return;
+    }
     if (metres != 0) {
-        Vector3 forward = transform().forward();
-        forward.y = 0;
-        if (glm::length(forward) > 1e-4f) transform().SetPosition(transform().position() + glm::normalize(forward) * metres);
         odometer += std::abs(metres);
         TurnWheels(metres);
     }
-    KeepOnGround();
 }
 
-void CarController::KeepOnGround() {
+bool CarController::KeepOnGround(float lastHeight) {
     // The car's own colliders (its body, its wheels) are not ground.
-    const Vector3 from = transform().position() + Vector3{0, groundProbe / 2, 0};
+    const Vector3 at = transform().position();
+    const Vector3 from = at + Vector3{0, groundProbe / 2, 0};
     for (const RaycastHit& hit : Physics::RaycastAll(from, -Vectors::up, groundProbe, groundLayers, QueryTrigger::Ignore)) {
         if (hit.transform() && hit.transform()->IsChildOf(transform())) continue;
-        transform().SetPosition({transform().position().x, hit.point.y + groundOffset, transform().position().z});
-        return;
+        const float height = hit.point.y + groundOffset;
+        if (height > lastHeight + stepHeight) return false;
+        transform().SetPosition({at.x, height, at.z});
+        return true;
     }
+    return true;  // no ground below: it keeps its height
 }
 
 void CarController::TurnWheels(float metres) {

@@ -11,7 +11,8 @@ namespace Platform {
 /// The drivable car of the kit: the named inputs "Accelerate" and "Brake" (or the movement stick's
 /// forward axis) speed it up and slow it down (and, from standing, back it up), "Steer Left" and
 /// "Steer Right" (or the stick's sideways axis) turn it, the more the faster it goes. It keeps to the
-/// ground under it (the first collider on groundLayers) and turns its wheels with its speed.
+/// ground under it (the first collider on groundLayers), stops against ground too high to step onto,
+/// and turns its wheels with the distance driven.
 class CarController final : public Component {
 public:
     /// Top speed forward and in reverse, metres per second.
@@ -25,6 +26,8 @@ public:
     float steerDegrees = 50;
     /// The car's height over the ground at its origin; the ground is looked for on these layers.
     float groundOffset = 0;
+    /// Ground higher than this over the car's last height is a wall: the car stops against it.
+    float stepHeight = 0.5f;
     int groundLayers = 1;
     /// Wheels turned about their own right axis as the car rolls, and their radius in metres.
     std::vector<Ref<Transform>> wheels;
@@ -50,7 +53,8 @@ public:
 private:
     float Throttle() const;
     float Steer() const;
-    void KeepOnGround();
+    /// Puts the car on the ground under it; false (and nothing moved) when that ground is a wall.
+    bool KeepOnGround(float lastHeight);
     void TurnWheels(float metres);
 };
 

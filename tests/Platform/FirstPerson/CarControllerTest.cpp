@@ -26,13 +26,16 @@ protected:
     CarController* car = carObject->AddComponent<CarController>();
 
     CarControllerTest() {
-        // A flat road with a 1 m step up from z = 100 on.
+        // A flat road with a 0.4 m step up from z = 100 on, and a 2 m wall across it from z = 200.
         auto* flat = ground->AddComponent<BoxCollider>();
         flat->SetSize({400, 1, 400});
         ground->transform().SetPosition({0, -0.5f, 0});
         GameObject* step = GameObject::Create("Step");
         step->AddComponent<BoxCollider>()->SetSize({400, 1, 100});
-        step->transform().SetPosition({0, 0.5f, 150});
+        step->transform().SetPosition({0, -0.1f, 150});
+        GameObject* wall = GameObject::Create("Wall");
+        wall->AddComponent<BoxCollider>()->SetSize({400, 2, 10});
+        wall->transform().SetPosition({0, 1, 205});
         carObject->transform().SetPosition({0, 3, 0});
         car->wheels.emplace_back(wheel);
         car->wheelRadius = 0.5f;
@@ -82,10 +85,15 @@ TEST_F(CarControllerTest, SteeringTurnsOnlyAMovingCarAndTheWheelsTurnWithTheDist
     EXPECT_NEAR(std::fmod(pitch + 360.0f, 360.0f), expected, 0.5f);
 }
 
-TEST_F(CarControllerTest, ItClimbsOntoHigherGround) {
+TEST_F(CarControllerTest, ItStepsOntoAKerbButStopsAgainstAWall) {
     Hold(CarController::accelerateButton, 7);
     ASSERT_GT(carObject->transform().position().z, 101);
-    EXPECT_NEAR(carObject->transform().position().y, 1.2f, 1e-3);
+    EXPECT_NEAR(carObject->transform().position().y, 0.6f, 1e-3);
+    Hold(CarController::accelerateButton, 8);
+    EXPECT_LT(carObject->transform().position().z, 200) << "the wall stops it";
+    EXPECT_GT(carObject->transform().position().z, 199);
+    EXPECT_NEAR(carObject->transform().position().y, 0.6f, 1e-3);
+    EXPECT_EQ(car->speed, 0);
 }
 
 } // namespace
