@@ -3,18 +3,24 @@
 //   seconds first (args: chapter, level). Counters: animals (alive in the level), allocs/frame;
 // - the free hunt with 25 to 400 animals walking their packs' routes (the hub's own pack templates,
 //   copied and spread over the clearing). Goal: 200 animals under 2 ms a frame on 2 cores;
-// - the main menu over its live backdrop.
+// - the main menu over its live backdrop;
+// - the endless road (pursuit level 4, its countdown taken off) for 10 minutes of game time, once:
+//   the objects alive and the resident memory at the start and the end, the road steps taken.
 // Every one also reports rss_MiB, the process's resident memory while it runs (headless: no
 // graphics memory).
 #include "ShippedAssets.h"
 #include "AllocationCounter.h"
 
+#include "Gameplay/CreatingNewPatch.h"
 #include "Gameplay/GamePlayManager.h"
+#include "Gameplay/Levels/Level.h"
 #include "Gameplay/Levels/LevelScript.h"
 #include "Menus/Session/SessionManager.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Instantiator.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Object.h"
 #include "Platform/Core/Preferences.h"
 #include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Screen.h"
@@ -24,7 +30,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -42,7 +50,8 @@ constexpr double frameStep = 1.0 / 60;
 class RunningGame {
 public:
     /// The menu scene when chapter is negative.
-    RunningGame(int chapter, int level) : engine_(Options()) {
+    /// beforeStart runs once the level is up, before its start button is pressed.
+    RunningGame(int chapter, int level, const std::function<void()>& beforeStart = {}) : engine_(Options()) {
         GeneratedContent::RegisterAll();
         Screen::SetSize(Screen::headlessWidth, Screen::headlessHeight);
         SessionManager::SetInitialValues();
@@ -57,6 +66,7 @@ public:
         }
         engine_.scenes.LoadNow("GamePlayScene");
         Run(2);
+        if (beforeStart) beforeStart();
         if (GameObject* start = GameObject::Find("/ObjectiveScreen/Panel/StartButton"))
             if (auto* button = start->GetComponent<Button>()) button->Press();
         Run(120);
@@ -154,5 +164,38 @@ void BM_MenuFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_MenuFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_FreeHuntAnimals)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->ArgName("animals")->Unit(benchmark::kMicrosecond);
+
+/// The endless road played for 10 minutes of game time: the road's two pieces take turns for ever, so
+/// nothing may pile up. Goal: the object count and the resident memory flat after the first minute.
+void BM_EndlessRoad(benchmark::State& state) {
+    constexpr int minute = 60 * 60;
+    RunningGame played(6, 3, [] {
+        if (GamePlayManager* hub = GamePlayManager::instance)
+            if (LevelScript* level = hub->CurrentLevelScript())
+                if (Level* record = level->levelData.Get()) record->timeLimit = 0;
+    });
+    if (!played.level() || played.level()->gameObject().name() != "Pursuit4")
+        return state.SkipWithError("the endless road did not start");
+    played.Run(minute);  // the first minute: everything the level makes on the way is made
+    const double objectsAfterMinute = static_cast<double>(Object::AliveCount());
+    const double rssAfterMinute = ResidentMiB();
+    const std::size_t stepsBefore = Log::CountContaining("EnterHere.....");
+    double objectsTop = objectsAfterMinute;
+    double rssTop = rssAfterMinute;
+    for (auto _ : state) {
+        for (int i = 1; i < 10; ++i) {
+            played.Run(minute);
+            objectsTop = std::max(objectsTop, static_cast<double>(Object::AliveCount()));
+            rssTop = std::max(rssTop, ResidentMiB());
+        }
+    }
+    state.counters["objects_at_1min"] = objectsAfterMinute;
+    state.counters["objects_peak"] = objectsTop;
+    state.counters["objects_at_10min"] = static_cast<double>(Object::AliveCount());
+    state.counters["rss_MiB_at_1min"] = rssAfterMinute;
+    state.counters["rss_MiB_peak"] = rssTop;
+    state.counters["road_steps"] = static_cast<double>(Log::CountContaining("EnterHere.....") - stepsBefore);
+}
+BENCHMARK(BM_EndlessRoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

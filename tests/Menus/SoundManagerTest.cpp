@@ -1,7 +1,7 @@
 // The sound manager: each effect on its own source at the effect volume, restarting rather than
 // layering, the silent values; the music tracks and their states; the stored volumes; missing
 // sources and a missing manager; registration; the check-point sounds and the animation-event helpers.
-#include "Menus/CheckPointSoundHandler.h"
+#include "Menus/Session/CheckPointSoundHandler.h"
 #include "Menus/PlaySound.h"
 #include "Menus/ScratchHandler.h"
 #include "Menus/Session/SoundManager.h"

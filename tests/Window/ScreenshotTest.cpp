@@ -186,6 +186,22 @@ TEST_F(ScreenshotTest, BenchPrintsFrameFigures) {
     EXPECT_GE(std::stol(figures[5]), 200 + 12 + 1 + 2 + 8 * 8 * 2);
 }
 
+TEST_F(ScreenshotTest, TheEndlessRoadRunsOnWithoutAGapAfterItsPiecesHaveSwapped) {
+    // 280 m down the road of two 32.8 m pieces: eight swaps. The lane left of the car ahead is
+    // asphalt all the way from the bottom of the view to the car, with no sky or ground between.
+    std::ofstream(dir / "ride.txt") << "session isFirstLaunch false\nsession currentChapterNumber 6\n"
+                                       "session currentLevelNumber 3\nscene GamePlayScene\nframes 1\n"
+                                       "click /ObjectiveScreen/Panel/StartButton\nrun 20\n"
+                                       "expect log EnterHere..... == 8\n";
+    ASSERT_EQ(Launch("--script ride.txt --screenshot shot.png"), 0) << err << out;
+    const Picture picture(dir / "shot.png");
+    ASSERT_TRUE(picture.loaded()) << err;
+    auto asphalt = [](const Rgb& c) {
+        return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 20 && c.r > 60 && c.r < 150;
+    };
+    for (int y = 440; y < 715; y += 5) EXPECT_TRUE(asphalt(picture.At(540, y))) << "row " << y << ": " << picture.At(540, y);
+}
+
 TEST_F(ScreenshotTest, ScreenshotOptionsNeedTheWindow) {
     EXPECT_EQ(Launch("--headless --screenshot shot.png --script -"), 2);
     EXPECT_NE(err.find("leave out --headless"), std::string::npos) << err;

@@ -70,4 +70,14 @@ void SceneEvent::Invoke(std::span<const Value> eventArgs) const {
     listeners_.Raise();
 }
 
+int SendMessage(GameObject& object, std::string_view operation) {
+    static const ObjectResolver noResolver;
+    int receivers = 0;
+    std::vector<Component*> components;
+    for (const auto& component : object.components()) components.push_back(component.get());
+    for (Component* component : components)
+        if (!SceneEvent::CallOperation(*component, operation, {}, noResolver)) ++receivers;
+    return receivers;
+}
+
 } // namespace Platform

@@ -52,4 +52,10 @@ private:
     Event<> listeners_;
 };
 
+class GameObject;
+
+/// Calls the operation without arguments on every component of the object that binds one by that
+/// name, in component order. Returns how many did.
+int SendMessage(GameObject& object, std::string_view operation);
+
 } // namespace Platform

@@ -12,7 +12,8 @@ constexpr std::string_view buttonNames[] = {
     "Holster Weapon", "Drop Weapon", "Bullet Time", "Toggle Deadzone Aiming", "Help", "Main Menu", "Pause",
     "Select Next Weapon", "Select Previous Weapon", "Select Next Grenade", "Select Weapon 1", "Select Weapon 2",
     "Select Weapon 3", "Select Weapon 4", "Select Weapon 5", "Select Weapon 6", "Select Weapon 7",
-    "Select Weapon 8", "Select Weapon 9", "Select Weapon 0", "Scope"};
+    "Select Weapon 8", "Select Weapon 9", "Select Weapon 0", "Scope", "Accelerate", "Brake", "Steer Left",
+    "Steer Right"};
 constexpr std::string_view axisNames[] = {
     "Joystick Move X", "Joystick Move Y", "Joystick Look X", "Joystick Look Y", "Mouse X", "Mouse Y",
     "Xbox R Trigger", "Xbox Dpad X", "Xbox Dpad Y", "Mouse Scroll Wheel", "Mouse Look X", "Mouse Look Y"};

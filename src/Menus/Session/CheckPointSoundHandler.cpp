@@ -1,4 +1,4 @@
-#include "Menus/CheckPointSoundHandler.h"
+#include "Menus/Session/CheckPointSoundHandler.h"
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
