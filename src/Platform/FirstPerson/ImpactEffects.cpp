@@ -5,6 +5,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Instantiator.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Physics.h"
 
@@ -15,7 +16,7 @@ SNIPER_COMPONENT(ImpactEffects);
 void ImpactRecord::Bind(FieldVisitor& visitor) {
     Binder binder(visitor);
     binder("kind", kind)("position", position)("normal", normal)("distance", distance)("flesh", flesh)("time", time)(
-        "object", object);
+        "object", object)("surface", surface);
 }
 
 void ImpactEffects::Bind(Binder& binder) {
@@ -35,7 +36,18 @@ void ImpactEffects::ImpactEffect(Collider* collider, const Vector3& point, bool,
 void ImpactEffects::BulletMark(const RaycastHit& hit, bool melee) {
     if (melee) return;
     if (const Collider* collider = hit.collider.Get(); collider && collider->isTrigger()) return;
-    Show(ImpactKind::BulletMark, hit.point, hit.normal, bulletMarkTemplate.Get(), bulletMarkLifetime);
+    Show(ImpactKind::BulletMark, hit.point, hit.normal, bulletMarkTemplate.Get(), bulletMarkLifetime).surface =
+        hit.gameObject();
+}
+
+void ImpactEffects::ReleaseMarksOn(const GameObject& object) {
+    std::erase_if(effects, [&object](const ImpactRecord& record) {
+        const GameObject* surface = record.surface.Get();
+        if (record.kind != ImpactKind::BulletMark || !surface) return false;
+        if (surface != &object && !surface->transform().IsChildOf(object.transform())) return false;
+        if (GameObject* made = record.object.Get()) Destroy(made);
+        return true;
+    });
 }
 
 void ImpactEffects::Tracer(const Vector3& direction, const Vector3& start, float distance, float, bool) {

@@ -27,6 +27,8 @@ struct ImpactRecord {
     /// Game time it was shown.
     double time = 0;
     Ref<GameObject> object;
+    /// The object a bullet mark was drawn on; empty for the other kinds.
+    Ref<GameObject> surface;
 
     void Bind(FieldVisitor& visitor);
 };
@@ -62,6 +64,10 @@ public:
     void Tracer(const Vector3& direction, const Vector3& start, float distance, float swimDistance, bool isPlayer);
     /// A blast at position.
     void Explosion(const Vector3& position);
+
+    /// Takes back the bullet marks drawn on object or its children (it is about to go): they are no
+    /// longer drawn, and their template copies go at once.
+    void ReleaseMarksOn(const GameObject& object);
 
     /// How many effects of the kind are recorded.
     int CountOf(ImpactKind kind) const;
