@@ -163,6 +163,18 @@ TEST_F(ExplosiveTest, ExplosivesInEachOthersReachChainOnLayerZeroAndTwentyNine) 
     }
 }
 
+TEST_F(ExplosiveTest, AFuselessRowGoesOffLinkByLinkWithinTheOneHit) {
+    std::vector<ExplosiveObject*> row;
+    for (int i = 0; i < 10; ++i) {
+        row.push_back(MakeExplosive("Link" + std::to_string(i), {0, 0, 3.0f * static_cast<float>(i)}));
+        row.back()->damageDelay = 0;
+    }
+    Run(step);
+    row.front()->ApplyDamage(100);
+    for (const ExplosiveObject* link : row) EXPECT_TRUE(link->exploded()) << link->gameObject().name();
+    EXPECT_EQ(effects->CountOf(ImpactKind::Explosion), 10);
+}
+
 TEST_F(ExplosiveTest, TheBlastPushesALooseBodyAwayAndUp) {
     ExplosiveObject* barrel = MakeExplosive("Barrel", {0, 0, 0});
     barrel->damageDelay = 0;
