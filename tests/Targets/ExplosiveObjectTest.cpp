@@ -326,6 +326,26 @@ TEST_F(ExplosiveTest, TheObjectWaitsForItsSoundAndBulletTimeSlowsTheSound) {
     EXPECT_FALSE(object);
 }
 
+TEST_F(ExplosiveTest, ABlastNearTheGroundScorchesItOneHighUpDoesNot) {
+    MakeWall({0, -0.5f, 0}, {40, 1, 40});  // the ground, its top at 0
+    ExplosiveObject* barrel = MakeExplosive("Barrel", {0, 0.45f, 0});
+    ExplosiveObject* drone = MakeExplosive("Drone", {10, 16, 0});
+    barrel->damageDelay = drone->damageDelay = 0;
+    Run(step);
+    barrel->ApplyDamage(100);
+    drone->ApplyDamage(100);
+    ASSERT_EQ(effects->CountOf(ImpactKind::Explosion), 2);
+    ASSERT_EQ(effects->CountOf(ImpactKind::Scorch), 1);
+    std::vector<SurfaceMark> marks;
+    effects->CollectMarks(Time::time(), marks);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_NEAR(marks[0].position.y, 0, 1e-3f);
+    EXPECT_FLOAT_EQ(marks[0].size, effects->scorchSize);
+    marks.clear();
+    effects->CollectMarks(Time::time() + effects->scorchLifetime + 1, marks);
+    EXPECT_TRUE(marks.empty());
+}
+
 TEST_F(ExplosiveTest, BulletMarksOnAnExplosiveGoWithIt) {
     ExplosiveObject* barrel = MakeExplosive("Barrel", {0, 0, 0});
     barrel->damageDelay = 0;

@@ -24,7 +24,8 @@ void ImpactEffects::Bind(Binder& binder) {
         "bulletMarkTemplate", bulletMarkTemplate)("tracerTemplate", tracerTemplate)(
         "explosionTemplate", explosionTemplate)("impactLifetime", impactLifetime)(
         "bulletMarkLifetime", bulletMarkLifetime)("tracerLifetime", tracerLifetime)(
-        "explosionLifetime", explosionLifetime)("maxRecords", maxRecords)("effects", effects);
+        "explosionLifetime", explosionLifetime)("scorchSize", scorchSize)("scorchReach", scorchReach)(
+        "scorchLifetime", scorchLifetime)("maxRecords", maxRecords)("effects", effects);
 }
 
 void ImpactEffects::ImpactEffect(Collider* collider, const Vector3& point, bool, bool, const Vector3& normal) {
@@ -56,6 +57,10 @@ void ImpactEffects::Tracer(const Vector3& direction, const Vector3& start, float
 
 void ImpactEffects::Explosion(const Vector3& position) {
     Show(ImpactKind::Explosion, position, Vectors::up, explosionTemplate.Get(), explosionLifetime);
+    RaycastHit ground;
+    if (Physics::Raycast(position, -Vectors::up, ground, scorchReach, Physics::DefaultRaycastLayers,
+                         QueryTrigger::Ignore))
+        Show(ImpactKind::Scorch, ground.point, ground.normal, nullptr, scorchLifetime);
 }
 
 int ImpactEffects::CountOf(ImpactKind kind) const {
@@ -66,9 +71,12 @@ int ImpactEffects::CountOf(ImpactKind kind) const {
 bool ImpactEffects::MarksShown() const { return isActiveAndEnabled(); }
 
 void ImpactEffects::CollectMarks(double now, std::vector<SurfaceMark>& marks) const {
-    for (const ImpactRecord& record : effects)
+    for (const ImpactRecord& record : effects) {
         if (record.kind == ImpactKind::BulletMark && now - record.time <= bulletMarkLifetime)
             marks.push_back({record.position, record.normal});
+        else if (record.kind == ImpactKind::Scorch && now - record.time <= scorchLifetime)
+            marks.push_back({record.position, record.normal, scorchSize});
+    }
 }
 
 ImpactRecord& ImpactEffects::Show(ImpactKind kind, const Vector3& position, const Vector3& normal,

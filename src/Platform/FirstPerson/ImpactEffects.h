@@ -11,7 +11,7 @@ class Collider;
 struct RaycastHit;
 
 /// The kinds of effect the kit shows where shots land.
-enum class ImpactKind { Impact, BulletMark, Tracer, Explosion };
+enum class ImpactKind { Impact, BulletMark, Tracer, Explosion, Scorch };
 
 /// One effect shown: what, where, and the object made for it (empty without a template, and once
 /// its lifetime is over).
@@ -49,6 +49,10 @@ public:
     float bulletMarkLifetime = 10;
     float tracerLifetime = 0.2f;
     float explosionLifetime = 5;
+    /// A blast leaves a scorch this wide on the ground up to scorchReach below it, for scorchLifetime.
+    float scorchSize = 3;
+    float scorchReach = 3;
+    float scorchLifetime = 30;
     int maxRecords = 64;
     std::vector<ImpactRecord> effects;
 
@@ -62,7 +66,7 @@ public:
     /// A tracer from start along direction for distance units (swimDistance under water; this game has
     /// no water, so it is not used).
     void Tracer(const Vector3& direction, const Vector3& start, float distance, float swimDistance, bool isPlayer);
-    /// A blast at position.
+    /// A blast at position, and its scorch on the ground below when there is ground near enough.
     void Explosion(const Vector3& position);
 
     /// Takes back the bullet marks drawn on object or its children (it is about to go): they are no
@@ -84,4 +88,4 @@ private:
 
 SNIPER_ENUM_NAMES(Platform::ImpactKind, {"Impact", Platform::ImpactKind::Impact},
                   {"BulletMark", Platform::ImpactKind::BulletMark}, {"Tracer", Platform::ImpactKind::Tracer},
-                  {"Explosion", Platform::ImpactKind::Explosion});
+                  {"Explosion", Platform::ImpactKind::Explosion}, {"Scorch", Platform::ImpactKind::Scorch});
