@@ -38,7 +38,10 @@
 #include "Targets/AdvancedAnimalBehaviour.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/AnimalTraits.h"
+#include "Targets/CharacterBehaviour.h"
+#include "Targets/ExplosiveObject.h"
 #include "Targets/QorvanAnimalDamage.h"
+#include "Targets/QorvanCharacterDamage.h"
 #include "Weapons/CameraControl.h"
 #include "Weapons/InputControl.h"
 #include "Weapons/SliderController.h"
@@ -98,6 +101,14 @@ void LoadLoadingScene(bool async) {
     const std::string name = Constants::SceneName(SceneNameEnum::LoadingScene);
     if (async) Platform::SceneManager::LoadSceneAsync(name);
     else Platform::SceneManager::LoadScene(name);
+}
+
+/// A bomb carrier who died without a headshot: his bomb goes off.
+bool SetOffHisBomb(const GameObject& person) {
+    const CharacterBehaviour* behaviour = person.GetComponent<CharacterBehaviour>();
+    if (!behaviour || !behaviour->HeadshotKill || !behaviour->explosiveObject) return false;
+    const QorvanCharacterDamage* damage = person.GetComponent<QorvanCharacterDamage>();
+    return !(damage && damage->hitHeadShot);
 }
 
 /// The hostage set piece of a hostage level, or nullptr.
@@ -306,10 +317,14 @@ void GamePlayManager::Subscribe() {
            });
     listen(QuillCustomeSlider::SliderController::OnUpdateXFactor, [this](std::string str) { OnUpdateXFactor(str); });
     listen(AnimalBehaviour::OnAnimalEscaped, [this](GameObject* animal) { OnAnimalEscaped(animal); });
-    listen(Platform::CharacterDamage::OnCharacterDeath, [this](GameObject*) { OnPersonDied(); });
+    listen(Platform::CharacterDamage::OnCharacterDeath, [this](GameObject* person) {
+        if (person && SetOffHisBomb(*person)) OnBombCarrierBlewUp();
+        else OnPersonDied();
+    });
     listen(BurstTire::OnEnemyCarAccident, [this] { OnEnemyCarAccident(); });
-    // The set pieces' other events (the sniper's laser, exploded vehicles and drones) reach
-    // OnCharacterDied, JeepDestoyed and DroneDestroyed.
+    listen(ExplosiveObject::OnDetroyAllVehicles, [this] { JeepDestoyed(); });
+    listen(ExplosiveObject::OnDroneDestroyed, [this] { DroneDestroyed(); });
+    // The sniper's laser reaches OnCharacterDied.
 }
 
 void GamePlayManager::Unsubscribe() { subscriptions_.clear(); }
@@ -711,6 +726,14 @@ void GamePlayManager::OnPersonDied() {
         isLevelEnd = true;
         StartLevelEnd(3, true);
     }
+}
+
+void GamePlayManager::OnBombCarrierBlewUp() {
+    // The bomb went off in the crowd: a headshot was the only way to stop him.
+    if (isLevelEnd) return;
+    isLevelEnd = true;
+    SetFailHint(LevelFailHintEnum::HEADSHOT);
+    StartLevelEnd(3, false);
 }
 
 void GamePlayManager::JeepDestoyed() {

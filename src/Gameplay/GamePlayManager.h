@@ -173,6 +173,8 @@ public:
     void OnAnimalEscaped(Platform::GameObject* animal);
     /// A person died (the kit's NPC damage).
     void OnPersonDied();
+    /// A bomb carrier died without a headshot: his bomb went off, and the level is lost.
+    void OnBombCarrierBlewUp();
     /// The enemy car crashed after a tyre burst.
     void OnEnemyCarAccident();
     /// The sniper's laser killed the player.

@@ -1,6 +1,7 @@
 #include "Targets/CharacterBehaviour.h"
 
 #include "Platform/Core/Log.h"
+#include "Targets/ExplosiveObject.h"
 #include "Targets/QorvanCharacterDamage.h"
 #include "Targets/SimpleVehicle.h"
 #include "Targets/StartFiring.h"
@@ -13,6 +14,9 @@ using S = CharacterAnimEnum;
 SNIPER_COMPONENT(CharacterBehaviour);
 
 namespace {
+
+/// What a bomb carrier's death does to his bomb: enough to set off a charge of the default hit points.
+constexpr float bombDamage = 100;
 
 bool IsIdleStart(S state) {
     return state == S::unarmed_idle_01 || state == S::texting_while_standing || state == S::Suitcase_idle ||
@@ -142,7 +146,7 @@ void CharacterBehaviour::StopTheCar() {
 void CharacterBehaviour::SetOffTheBomb() {
     GameObject* bomb = explosiveObject.Get();
     bomb->SetActive(true);
-    // The explosion itself (damage round the bomb) belongs to the explosive's own component.
+    if (ExplosiveObject* charge = bomb->GetComponent<ExplosiveObject>()) charge->ApplyDamage(bombDamage);
     Platform::Log::Write("CharacterBehaviour: the bomb of " + gameObject().Path() + " went off");
     playAnimation(_bombDeathAnimState);
 }

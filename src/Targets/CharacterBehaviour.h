@@ -54,7 +54,8 @@ public:
     std::vector<CharacterAnimEnum> _animationsSeq;
     /// He wears a bomb that goes off unless a headshot kills him.
     bool HeadshotKill = false;
-    /// The bomb's object, shown when it goes off; may be empty.
+    /// The bomb's object, shown and set off (by its ExplosiveObject) when he dies without a headshot;
+    /// may be empty.
     Platform::Ref<Platform::GameObject> explosiveObject;
     CharacterAnimEnum _bombDeathAnimState = CharacterAnimEnum::NONE;
     /// He drives a car: his death stops it.

@@ -27,6 +27,7 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Core/Transform.h"
+#include "Platform/FirstPerson/CharacterDamage.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/FirstPerson/WeaponList.h"
 #include "Platform/Generated/GeneratedContent.h"
@@ -39,7 +40,10 @@
 #include "Support/VectorMatchers.h"
 #include "Targets/AdvancedAnimalBehaviour.h"
 #include "Targets/AnimalBehaviour.h"
+#include "Targets/CharacterBehaviour.h"
+#include "Targets/ExplosiveObject.h"
 #include "Targets/QorvanAnimalDamage.h"
+#include "Targets/QorvanCharacterDamage.h"
 #include "Weapons/CameraControl.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/WeaponBehavior.h"
@@ -317,6 +321,15 @@ public:
         animal->AddComponent<QorvanAnimalDamage>();
         Current()->_animals.push_back(animal);
         return animal;
+    }
+    /// A bomb carrier with his vest; a headshot kill or a body-shot one.
+    GameObject* BombCarrier(bool headshot) {
+        GameObject* man = Make("Bomber", &Current()->gameObject());
+        auto* behaviour = man->AddComponent<CharacterBehaviour>();
+        behaviour->HeadshotKill = true;
+        behaviour->explosiveObject = Make("Vest", man);
+        man->AddComponent<QorvanCharacterDamage>()->hitHeadShot = headshot;
+        return man;
     }
     GameObject* StandIn(const std::string& name) {
         GameObject* animal = Make(name, &Current()->gameObject());
@@ -730,8 +743,12 @@ const std::vector<Decision> decisions = {
     {"AnimalAttack", [](GamePlayManagerTest& t) { t.hub->OnPlayerDeath_AK(t.Animal("Bear")); }, 2, false,
      "You are DEAD, The Hunter Becomes the HUNTED"},
     {"PersonDied", [](GamePlayManagerTest& t) { t.hub->OnPersonDied(); }, 3, true, "", Target(1)},
-    {"JeepDestroyed", [](GamePlayManagerTest& t) { t.hub->JeepDestoyed(); }, 3, true, "", Target(1)},
-    {"DroneDestroyed", [](GamePlayManagerTest& t) { t.hub->DroneDestroyed(); }, 3, true, "", Target(1)},
+    {"BombCarrierHeadshot", [](GamePlayManagerTest& t) { CharacterDamage::OnCharacterDeath.Raise(t.BombCarrier(true)); },
+     3, true, "", Target(1)},
+    {"BombCarrierBodyShot", [](GamePlayManagerTest& t) { CharacterDamage::OnCharacterDeath.Raise(t.BombCarrier(false)); },
+     3, false, "You MISSED the HEADSHOT, TRY AGAIN.", Target(1)},
+    {"JeepDestroyed", [](GamePlayManagerTest&) { ExplosiveObject::OnDetroyAllVehicles.Raise(); }, 3, true, "", Target(1)},
+    {"DroneDestroyed", [](GamePlayManagerTest&) { ExplosiveObject::OnDroneDestroyed.Raise(); }, 3, true, "", Target(1)},
     {"EnemyCarAccident", [](GamePlayManagerTest& t) { t.hub->OnEnemyCarAccident(); }, 3, true, ""},
 };
 

@@ -16,6 +16,7 @@
 #include "Platform/Physics/SphereCollider.h"
 #include "Targets/AI.h"
 #include "Targets/CharacterBehaviour.h"
+#include "Targets/ExplosiveObject.h"
 #include "Targets/LaserSight.h"
 #include "Targets/LocationDamageModified.h"
 #include "Targets/NPCCharacterBehaviour.h"
@@ -287,6 +288,7 @@ TEST_F(CharacterTest, ABombCarrierKilledByABodyShotSetsOffTheBombAHeadshotDoesNo
         SCOPED_TRACE(headshot ? "headshot" : "body shot");
         GameObject* copy = Platform::Instantiate(*man);
         GameObject* bomb = GameObject::Create("Bomb", &copy->transform());
+        auto* charge = bomb->AddComponent<ExplosiveObject>();
         bomb->SetActive(false);
         auto* each = copy->GetComponent<CharacterBehaviour>();
         auto* eachDamage = copy->GetComponent<QorvanCharacterDamage>();
@@ -299,6 +301,11 @@ TEST_F(CharacterTest, ABombCarrierKilledByABodyShotSetsOffTheBombAHeadshotDoesNo
         EXPECT_EQ(bomb->activeSelf(), !headshot);
         EXPECT_EQ(each->_currentAnimstate, headshot ? S::front_death : S::flying_back_death);
         EXPECT_EQ(Log::CountContaining("went off"), headshot ? 0u : 1u);
+        // The body shot's 100 damage sets off a charge of the default hit points on its fuse.
+        EXPECT_EQ(charge->detonated(), !headshot);
+        EXPECT_FALSE(charge->exploded());
+        Run(step);
+        EXPECT_EQ(charge->exploded(), !headshot);
     }
 }
 

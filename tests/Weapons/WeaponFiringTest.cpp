@@ -4,8 +4,8 @@
 #include "WeaponTestRig.h"
 
 #include "Platform/Audio/AudioClip.h"
+#include "Platform/FirstPerson/DamageableProp.h"
 #include "Platform/Physics/Rigidbody.h"
-#include "Weapons/DamageableProp.h"
 
 namespace {
 

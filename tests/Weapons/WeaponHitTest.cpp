@@ -8,6 +8,7 @@
 
 #include "Menus/Session/SoundManager.h"
 #include "Platform/Audio/AudioClip.h"
+#include "Platform/FirstPerson/DamageableProp.h"
 #include "Platform/Physics/Rigidbody.h"
 #include "Targets/AnimalBehaviour.h"
 #include "Targets/BodyPartDamage.h"
@@ -15,7 +16,6 @@
 #include "Targets/PersonDamage.h"
 #include "Targets/QorvanAnimalDamage.h"
 #include "Targets/QorvanCharacterDamage.h"
-#include "Weapons/DamageableProp.h"
 #include "Weapons/NpcDamageRelay.h"
 #include "Weapons/ShootableTire.h"
 

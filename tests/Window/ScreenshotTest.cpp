@@ -1,5 +1,6 @@
 // The game in its window under a virtual display with software rendering: screenshots of a small
-// scene made for the test, checked for what they show, and the bench's frame figures.
+// scene made for the test, checked for what they show, a blast seen through the scope, and the
+// bench's frame figures.
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
@@ -200,6 +201,31 @@ TEST_F(ScreenshotTest, TheEndlessRoadRunsOnWithoutAGapAfterItsPiecesHaveSwapped)
         return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 20 && c.r > 60 && c.r < 150;
     };
     for (int y = 440; y < 715; y += 5) EXPECT_TRUE(asphalt(picture.At(540, y))) << "row " << y << ": " << picture.At(540, y);
+}
+
+TEST_F(ScreenshotTest, ABarrelChainShowsItsFireballThroughTheScope) {
+    // The convoy level through the scope, 1.3 s after a shot at the first barrel of the row (the
+    // chain has gone two barrels on), against the same view with no shot: the blast's fire glows
+    // orange over the road, which shows none of it on its own.
+    auto orange = [](const Rgb& c) { return c.r > 200 && c.g > 90 && c.g < 215 && c.b < 120; };
+    int fire[2] = {0, 0};
+    for (bool shot : {false, true}) {
+        SCOPED_TRACE(shot ? "shot" : "no shot");
+        std::ofstream(dir / "blast.txt")
+            << "session isFirstLaunch false\nsession currentChapterNumber 7\nsession currentLevelNumber 0\n"
+               "session currentSelectedGunIndex 1\nscene GamePlayScene\nframes 1\n"
+               "click /ObjectiveScreen/Panel/StartButton\nrun 3\n"
+               "set /qorvanFPSMain/Look/MainCamera/Holder/Weapon1 WeaponBehavior.shotSpread 0\n"
+               "set /qorvanFPSMain/Look/MainCamera/Holder/Weapon1 WeaponBehavior.shotSpreadAmt 0\n"
+               "run 14\nzoom 0.6\nrun 0.5\naim /Levels/Demolition1/Barrel1/Body\n"
+            << (shot ? "fire\n" : "") << "run 1.3\n";
+        ASSERT_EQ(Launch("--script blast.txt --screenshot blast.png"), 0) << err;
+        const Picture picture(dir / "blast.png");
+        ASSERT_TRUE(picture.loaded()) << err;
+        fire[shot ? 1 : 0] = picture.Count(440, 120, 840, 420, orange);
+    }
+    EXPECT_LT(fire[0], 1000);
+    EXPECT_GT(fire[1], 8000) << "orange pixels without the shot: " << fire[0];
 }
 
 TEST_F(ScreenshotTest, ScreenshotOptionsNeedTheWindow) {

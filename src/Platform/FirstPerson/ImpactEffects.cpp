@@ -5,6 +5,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Instantiator.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Core/Transform.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Physics.h"
 
@@ -15,7 +16,7 @@ SNIPER_COMPONENT(ImpactEffects);
 void ImpactRecord::Bind(FieldVisitor& visitor) {
     Binder binder(visitor);
     binder("kind", kind)("position", position)("normal", normal)("distance", distance)("flesh", flesh)("time", time)(
-        "object", object);
+        "object", object)("surface", surface);
 }
 
 void ImpactEffects::Bind(Binder& binder) {
@@ -23,7 +24,8 @@ void ImpactEffects::Bind(Binder& binder) {
         "bulletMarkTemplate", bulletMarkTemplate)("tracerTemplate", tracerTemplate)(
         "explosionTemplate", explosionTemplate)("impactLifetime", impactLifetime)(
         "bulletMarkLifetime", bulletMarkLifetime)("tracerLifetime", tracerLifetime)(
-        "explosionLifetime", explosionLifetime)("maxRecords", maxRecords)("effects", effects);
+        "explosionLifetime", explosionLifetime)("scorchSize", scorchSize)("scorchReach", scorchReach)(
+        "scorchLifetime", scorchLifetime)("maxRecords", maxRecords)("effects", effects);
 }
 
 void ImpactEffects::ImpactEffect(Collider* collider, const Vector3& point, bool, bool, const Vector3& normal) {
@@ -35,7 +37,18 @@ void ImpactEffects::ImpactEffect(Collider* collider, const Vector3& point, bool,
 void ImpactEffects::BulletMark(const RaycastHit& hit, bool melee) {
     if (melee) return;
     if (const Collider* collider = hit.collider.Get(); collider && collider->isTrigger()) return;
-    Show(ImpactKind::BulletMark, hit.point, hit.normal, bulletMarkTemplate.Get(), bulletMarkLifetime);
+    Show(ImpactKind::BulletMark, hit.point, hit.normal, bulletMarkTemplate.Get(), bulletMarkLifetime).surface =
+        hit.gameObject();
+}
+
+void ImpactEffects::ReleaseMarksOn(const GameObject& object) {
+    std::erase_if(effects, [&object](const ImpactRecord& record) {
+        const GameObject* surface = record.surface.Get();
+        if (record.kind != ImpactKind::BulletMark || !surface) return false;
+        if (surface != &object && !surface->transform().IsChildOf(object.transform())) return false;
+        if (GameObject* made = record.object.Get()) Destroy(made);
+        return true;
+    });
 }
 
 void ImpactEffects::Tracer(const Vector3& direction, const Vector3& start, float distance, float, bool) {
@@ -44,6 +57,10 @@ void ImpactEffects::Tracer(const Vector3& direction, const Vector3& start, float
 
 void ImpactEffects::Explosion(const Vector3& position) {
     Show(ImpactKind::Explosion, position, Vectors::up, explosionTemplate.Get(), explosionLifetime);
+    RaycastHit ground;
+    if (Physics::Raycast(position, -Vectors::up, ground, scorchReach, Physics::DefaultRaycastLayers,
+                         QueryTrigger::Ignore))
+        Show(ImpactKind::Scorch, ground.point, ground.normal, nullptr, scorchLifetime);
 }
 
 int ImpactEffects::CountOf(ImpactKind kind) const {
@@ -54,9 +71,12 @@ int ImpactEffects::CountOf(ImpactKind kind) const {
 bool ImpactEffects::MarksShown() const { return isActiveAndEnabled(); }
 
 void ImpactEffects::CollectMarks(double now, std::vector<SurfaceMark>& marks) const {
-    for (const ImpactRecord& record : effects)
+    for (const ImpactRecord& record : effects) {
         if (record.kind == ImpactKind::BulletMark && now - record.time <= bulletMarkLifetime)
             marks.push_back({record.position, record.normal});
+        else if (record.kind == ImpactKind::Scorch && now - record.time <= scorchLifetime)
+            marks.push_back({record.position, record.normal, scorchSize});
+    }
 }
 
 ImpactRecord& ImpactEffects::Show(ImpactKind kind, const Vector3& position, const Vector3& normal,

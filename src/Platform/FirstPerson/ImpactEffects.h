@@ -11,7 +11,7 @@ class Collider;
 struct RaycastHit;
 
 /// The kinds of effect the kit shows where shots land.
-enum class ImpactKind { Impact, BulletMark, Tracer, Explosion };
+enum class ImpactKind { Impact, BulletMark, Tracer, Explosion, Scorch };
 
 /// One effect shown: what, where, and the object made for it (empty without a template, and once
 /// its lifetime is over).
@@ -27,6 +27,8 @@ struct ImpactRecord {
     /// Game time it was shown.
     double time = 0;
     Ref<GameObject> object;
+    /// The object a bullet mark was drawn on; empty for the other kinds.
+    Ref<GameObject> surface;
 
     void Bind(FieldVisitor& visitor);
 };
@@ -47,6 +49,10 @@ public:
     float bulletMarkLifetime = 10;
     float tracerLifetime = 0.2f;
     float explosionLifetime = 5;
+    /// A blast leaves a scorch this wide on the ground up to scorchReach below it, for scorchLifetime.
+    float scorchSize = 3;
+    float scorchReach = 3;
+    float scorchLifetime = 30;
     int maxRecords = 64;
     std::vector<ImpactRecord> effects;
 
@@ -60,8 +66,12 @@ public:
     /// A tracer from start along direction for distance units (swimDistance under water; this game has
     /// no water, so it is not used).
     void Tracer(const Vector3& direction, const Vector3& start, float distance, float swimDistance, bool isPlayer);
-    /// A blast at position.
+    /// A blast at position, and its scorch on the ground below when there is ground near enough.
     void Explosion(const Vector3& position);
+
+    /// Takes back the bullet marks drawn on object or its children (it is about to go): they are no
+    /// longer drawn, and their template copies go at once.
+    void ReleaseMarksOn(const GameObject& object);
 
     /// How many effects of the kind are recorded.
     int CountOf(ImpactKind kind) const;
@@ -78,4 +88,4 @@ private:
 
 SNIPER_ENUM_NAMES(Platform::ImpactKind, {"Impact", Platform::ImpactKind::Impact},
                   {"BulletMark", Platform::ImpactKind::BulletMark}, {"Tracer", Platform::ImpactKind::Tracer},
-                  {"Explosion", Platform::ImpactKind::Explosion});
+                  {"Explosion", Platform::ImpactKind::Explosion}, {"Scorch", Platform::ImpactKind::Scorch});

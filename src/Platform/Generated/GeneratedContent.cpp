@@ -180,6 +180,7 @@ void GeneratedContent::Register() {
     each("animals", model([](const RecipeNode& r) { return QuadrupedBuilder::Build(r); }));
     each("vehicles", model([](const RecipeNode& r) { return PartsRecipe::Read(r); }));
     each("rifles", model([](const RecipeNode& r) { return PartsRecipe::Read(r); }));
+    each("props", model([](const RecipeNode& r) { return PartsRecipe::Read(r); }));
     each("people", [this](const std::string& path) {
         std::string loadError;
         const auto recipe = Recipe::Load(path, loadError);

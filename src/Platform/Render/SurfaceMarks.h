@@ -5,10 +5,12 @@
 
 namespace Platform {
 
-/// A mark drawn flat on a surface, such as a bullet hole: where it sits and which way the surface faces.
+/// A mark drawn flat on a surface, such as a bullet hole or a blast's scorch: where it sits, which way
+/// the surface faces, and its width in metres (0: the renderer's bullet-hole size).
 struct SurfaceMark {
     Vector3 position{0, 0, 0};
     Vector3 normal{0, 1, 0};
+    float size = 0;
 };
 
 /// Something with marks to draw on surfaces (the first-person kit's shot effects). Every source is

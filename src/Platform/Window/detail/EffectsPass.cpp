@@ -135,10 +135,11 @@ void EffectsPass::AddQuad(const Vector3 corners[4], const Color& color, bool rou
 void EffectsPass::AddMarks(const SceneContents& contents, const CameraView& view) {
     const Color markColor{0.05f, 0.045f, 0.04f, 0.9f};
     for (const SurfaceMark& mark : contents.marks) {
-        if (!view.SeesSphere(mark.position, markSize)) continue;
+        const float size = mark.size > 0 ? mark.size : markSize;
+        if (!view.SeesSphere(mark.position, size)) continue;
         const Vector3 normal = Normalized(mark.normal);
         const Vector3 helper = std::abs(normal.y) < 0.9f ? Vector3{0, 1, 0} : Vector3{1, 0, 0};
-        const Vector3 side = Normalized(glm::cross(helper, normal)) * (markSize * 0.5f);
+        const Vector3 side = Normalized(glm::cross(helper, normal)) * (size * 0.5f);
         const Vector3 other = glm::cross(normal, side);
         // Lifted off the surface a little so the depth test keeps it in front.
         const Vector3 centre = mark.position + normal * 0.004f;
