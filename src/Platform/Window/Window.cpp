@@ -146,7 +146,8 @@ const char* Window::HelpText() {
            "R, or the gamepad's X: reload\n"
            "Esc, or the gamepad's B: back\n"
            "Gamepad sticks: move and look; Start: pause\n"
-           "F11: fullscreen          F1: this help";
+           "F11: fullscreen          F1: this help\n"
+           "Settings, YOUR DATA: export or import the save (save-export.json in the data folder)";
 }
 
 void Window::EndFrame() {

@@ -1,0 +1,51 @@
+#include "Menus/SaveSettings.h"
+
+#include <filesystem>
+
+#include "Menus/SaveFile.h"
+#include "Menus/Session/SoundManager.h"
+#include "Platform/Core/Engine.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/SceneManager.h"
+
+SNIPER_COMPONENT(SaveSettings);
+
+void SaveSettings::Bind(Platform::Binder& binder) {
+    binder("statusText", statusText);
+    binder.Operation("ExportClicked", this, &SaveSettings::ExportClicked)
+        .Operation("ImportClicked", this, &SaveSettings::ImportClicked);
+}
+
+std::string SaveSettings::SavePath() {
+    const std::string& folder = Platform::Engine::Current().options().dataDir;
+    if (folder.empty()) return {};
+    return (std::filesystem::path(folder) / SaveFile::settingsFileName).string();
+}
+
+void SaveSettings::Show(const std::string& line) {
+    Platform::Log::Write("SAVE: " + line);
+    if (Platform::Text* text = statusText.Get()) text->SetText(line);
+}
+
+void SaveSettings::ExportClicked() {
+    SoundManager::PlayFX(SoundManager::FX::ButtonClick);
+    const std::string path = SavePath();
+    if (path.empty()) return Show("No data folder: nothing to export to");
+    if (auto error = SaveFile::Export(Platform::Engine::Current().preferences, path)) return Show(*error);
+    Show(std::string("Save exported to ") + SaveFile::settingsFileName + " in the data folder");
+}
+
+void SaveSettings::ImportClicked() {
+    SoundManager::PlayFX(SoundManager::FX::ButtonClick);
+    const std::string path = SavePath();
+    if (path.empty()) return Show("No data folder: nothing to import from");
+    if (auto error = SaveFile::Import(Platform::Engine::Current().preferences, path)) return Show(*error);
+    Show("Save imported: the menu starts again");
+    StartRoutine(ReloadMenu(), "ReloadMenu");
+}
+
+// The screens read the save when they start, so the menu starts again on the imported one.
+Platform::Routine SaveSettings::ReloadMenu() {
+    co_await Platform::WaitForSecondsRealtime(reloadDelay);
+    Platform::SceneManager::LoadScene("MenuScene");
+}
