@@ -11,7 +11,8 @@ namespace {
 bool TakesValue(const std::string& option) {
     return option == "--script" || option == "--data-dir" || option == "--assets" || option == "--assets-root" ||
            option == "--seed" || option == "--step" || option == "--scene" || option == "--screenshot" ||
-           option == "--bench-frames" || option == "--export-save" || option == "--import-save";
+           option == "--bench-frames" || option == "--export-save" || option == "--import-save" ||
+           option == "--record";
 }
 
 std::optional<std::string> Apply(CommandLine& options, const std::string& option, const std::string& value) {
@@ -24,6 +25,7 @@ std::optional<std::string> Apply(CommandLine& options, const std::string& option
     else if (option == "--screenshot") options.screenshot = value;
     else if (option == "--export-save") options.exportSave = value;
     else if (option == "--import-save") options.importSave = value;
+    else if (option == "--record") options.record = value;
     else if (option == "--bench-frames") {
         long frames = 0;
         const auto result = std::from_chars(value.data(), value.data() + value.size(), frames);
@@ -93,6 +95,7 @@ const char* CommandLine::Usage() {
            "                  [--seed N] [--verbose] [--step SECONDS] [--scene NAME]\n"
            "                  [--screenshot FILE.png] [--bench-frames N] [--stats]\n"
            "                  [--no-analytics] [--export-save FILE] [--import-save FILE]\n"
+           "                  [--record FILE]\n"
            "  --headless          run without a window (needs --script)\n"
            "  --script FILE|-     run the commands of FILE, or of standard input (docs/script-language.md)\n"
            "  --data-dir DIR      where saves live (default $XDG_DATA_HOME/sniper-hunt, else ~/.local/share/sniper-hunt)\n"
@@ -112,7 +115,9 @@ const char* CommandLine::Usage() {
            "  --no-analytics      analytics events keep the event name only: no time, no run id\n"
            "  --export-save FILE  write every stored preference (the save) to FILE as JSON, then end\n"
            "  --import-save FILE  check FILE (a save written by --export-save) and make it the save, then end;\n"
-           "                      a file with an unknown key, a wrong type or a value out of range changes nothing\n";
+           "                      a file with an unknown key, a wrong type or a value out of range changes nothing\n"
+           "  --record FILE       in the window: write the session to FILE as a headless script that plays it\n"
+           "                      again (./play --headless --script FILE); the game runs fixed frame steps\n";
 }
 
 } // namespace App

@@ -35,6 +35,8 @@ struct CommandLine {
     std::optional<std::string> exportSave;
     /// Check this JSON file and, when it is good, make it the stored preferences, then end.
     std::optional<std::string> importSave;
+    /// Windowed: write the session to this file as a headless script that plays it again.
+    std::optional<std::string> record;
 
     /// Reads the arguments (without the program name). Nothing, with error set, when they are wrong.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -41,6 +41,12 @@ int Program::Main(int argc, char** argv) {
         return 0;
     }
     if (options->exportSave || options->importSave) return TransferSave(*options);
+    if (options->record && (options->headless || options->script || options->benchFrames > 0)) {
+        std::cerr << "sniperhunt: --record writes the player's session in the window: leave out --headless, --script "
+                     "and --bench-frames"
+                  << std::endl;
+        return ScriptDriver::lineBroken;
+    }
     if (!options->headless) return RunWindowed(*options);
     if (options->screenshot || options->benchFrames > 0) {
         std::cerr << "sniperhunt: --screenshot and --bench-frames draw in the window: leave out --headless" << std::endl;
