@@ -149,6 +149,7 @@ const char* Window::HelpText() {
            "Esc, or the gamepad's B: back\n"
            "Gamepad sticks: move and look; Start: pause\n"
            "F11: fullscreen          F1: this help\n"
+           "Main menu, STATISTICS: shots, hits, accuracy, kills, the last 20 levels\n"
            "Settings, YOUR DATA: export or import the save (save-export.json in the data folder)\n"
            "./play --record FILE: this session as a script that plays it again headless";
 }
