@@ -28,6 +28,8 @@ public:
     void OnAdsInitialized();
     /// Shows the consent question again; the answer restarts the services with it.
     void AskAgain();
+    /// Starts the running services again with this answer (asked again, or a save imported).
+    void RestartServices(bool consent);
     /// The consent object that survives scene loads, or nullptr before the loading scene made one.
     static ConsentScript* Current();
 
@@ -51,7 +53,6 @@ public:
 
 private:
     void Answer(bool consent);
-    void RestartServices(bool consent);
     /// The question shows again from the settings: the services already run.
     bool askingAgain_ = false;
     void Unsubscribe();

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 
+#include "Ads/ConsentScript.h"
 #include "Menus/SaveFile.h"
+#include "Menus/Session/Constants.h"
 #include "Menus/Session/SoundManager.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Preferences.h"
 #include "Platform/Core/SceneManager.h"
 
 SNIPER_COMPONENT(SaveSettings);
@@ -27,6 +30,12 @@ void SaveSettings::Show(const std::string& line) {
     if (Platform::Text* text = statusText.Get()) text->SetText(line);
 }
 
+// The stored consent answer: 1 yes, 0 no, -1 not answered.
+int SaveSettings::ConsentAnswer() {
+    if (Platform::Preferences::GetInt(SingleSceneTemplate::Constants::consentAccepted, 0) == 0) return -1;
+    return Platform::Preferences::GetInt(SingleSceneTemplate::Constants::consentValue, 0) != 0 ? 1 : 0;
+}
+
 void SaveSettings::ExportClicked() {
     SoundManager::PlayFX(SoundManager::FX::ButtonClick);
     const std::string path = SavePath();
@@ -39,7 +48,14 @@ void SaveSettings::ImportClicked() {
     SoundManager::PlayFX(SoundManager::FX::ButtonClick);
     const std::string path = SavePath();
     if (path.empty()) return Show("No data folder: nothing to import from");
+    const int consentBefore = ConsentAnswer();
     if (auto error = SaveFile::Import(Platform::Engine::Current().preferences, path)) return Show(*error);
+    // The save carries a consent answer: the running services follow it, as the PRIVACY button does.
+    if (const int consent = ConsentAnswer(); consent != consentBefore && consent >= 0)
+        if (ConsentScript* script = ConsentScript::Current()) {
+            if (consentBefore < 0) script->StartAds(consent != 0);
+            else script->RestartServices(consent != 0);
+        }
     Show("Save imported: the menu starts again");
     StartRoutine(ReloadMenu(), "ReloadMenu");
 }

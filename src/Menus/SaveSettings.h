@@ -5,7 +5,8 @@
 
 /// The settings panel's save buttons: EXPORT SAVE writes the whole save to the file
 /// SaveFile::settingsFileName in the data folder, IMPORT SAVE reads that same file back (checked
-/// whole first; a refused file changes nothing) and then starts the menu again on the new save.
+/// whole first; a refused file changes nothing) and then starts the menu again on the new save
+/// (and the ad and analytics services, when the save holds another consent answer).
 /// The file's name is fixed: nothing a player types or a file says can point it elsewhere.
 class SaveSettings final : public Platform::Component {
 public:
@@ -23,6 +24,7 @@ public:
 private:
     /// The save file in the data folder; empty when the game keeps no data folder.
     static std::string SavePath();
+    static int ConsentAnswer();
     void Show(const std::string& line);
     Platform::Routine ReloadMenu();
 };
