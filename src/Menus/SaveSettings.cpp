@@ -27,7 +27,11 @@ std::string SaveSettings::SavePath() {
 
 void SaveSettings::Show(const std::string& line) {
     Platform::Log::Write("SAVE: " + line);
-    if (Platform::Text* text = statusText.Get()) text->SetText(line);
+    // The panel is narrow: the file's name, not the whole path of the data folder.
+    std::string shown = line;
+    if (const std::string path = SavePath(); !path.empty() && shown.starts_with(path))
+        shown.replace(0, path.size(), SaveFile::settingsFileName);
+    if (Platform::Text* text = statusText.Get()) text->SetText(shown);
 }
 
 // The stored consent answer: 1 yes, 0 no, -1 not answered.

@@ -9,6 +9,7 @@
 #include "Menus/Session/SoundManager.h"
 #include "Menus/Session/Statistics.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Input/TouchControls.h"
 
 SNIPER_COMPONENT(StatisticsScreen);
 
@@ -40,7 +41,21 @@ void StatisticsScreen::Bind(Platform::Binder& binder) {
     binder.Operation("CloseClicked", this, &StatisticsScreen::CloseClicked).Operation("Refresh", this, &StatisticsScreen::Refresh);
 }
 
-void StatisticsScreen::OnEnable() { Refresh(); }
+void StatisticsScreen::OnEnable() {
+    ++showing_;
+    closeAtFrameEnd_ = false;
+    Refresh();
+}
+
+void StatisticsScreen::OnDisable() { --showing_; }
+
+void StatisticsScreen::Update() {
+    if (Platform::TouchControls::BackKeyDown()) closeAtFrameEnd_ = true;
+}
+
+void StatisticsScreen::LateUpdate() {
+    if (closeAtFrameEnd_) CloseClicked();
+}
 
 void StatisticsScreen::CloseClicked() {
     SoundManager::PlayFX(SoundManager::FX::ButtonClick);

@@ -27,4 +27,16 @@ public:
 
     void Bind(Platform::Binder& binder) override;
     void OnEnable() override;
+    void OnDisable() override;
+    /// The back key (Esc) closes the screen, at the end of the frame, so that the main menu still
+    /// sees it shown in that frame and opens no exit dialog under it.
+    void Update() override;
+    void LateUpdate() override;
+
+    /// The screen is shown: the main menu leaves the back key to it.
+    static bool Showing() { return showing_ > 0; }
+
+private:
+    static inline int showing_ = 0;
+    bool closeAtFrameEnd_ = false;
 };
