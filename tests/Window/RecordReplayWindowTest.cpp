@@ -88,6 +88,24 @@ protected:
         Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x + dx, y));
         Frames(2);
     }
+    /// Plays the recorded script headless in a fresh data folder and compares its stored values
+    /// with the window's, exactly.
+    void ExpectTheReplayToLeaveTheSameValues(const std::string& recorded) {
+        char pattern[] = "/tmp/sniper-replay-XXXXXX";
+        const fs::path dir = mkdtemp(pattern);
+        std::ofstream(dir / "session.txt") << recorded;
+        const std::string game = "cd '" + dir.string() + "' && '" SNIPER_BINARY "' --assets-root '" SNIPER_SOURCE_DIR
+                                 "/assets' --data-dir data ";
+        const int replay = std::system((game + "--headless --script session.txt >replay.txt 2>&1").c_str());
+        EXPECT_TRUE(WIFEXITED(replay) && WEXITSTATUS(replay) == 0) << ReadFile(dir / "replay.txt");
+        const int exported = std::system((game + "--export-save replayed.json >/dev/null 2>&1").c_str());
+        EXPECT_TRUE(WIFEXITED(exported) && WEXITSTATUS(exported) == 0);
+        const auto windowValues = nlohmann::json::parse(SaveFile::Write(engine->preferences))["preferences"];
+        const auto replayedValues = nlohmann::json::parse(ReadFile(dir / "replayed.json"))["preferences"];
+        EXPECT_EQ(replayedValues.dump(1), windowValues.dump(1)) << "the stored values, exactly";
+        if (!HasFailure()) fs::remove_all(dir);
+        else std::cerr << "the recorded session and the replay's output are in " << dir << std::endl;
+    }
     void Tap(SDL_Keycode key) {
         Push(Key(SDL_KEYDOWN, key));
         Frames(2);
@@ -138,19 +156,43 @@ TEST_F(RecordReplayWindowTest, TheHeadlessReplayLeavesTheStoredValuesOfTheWindow
     EXPECT_NE(recorded.find("input pointer down"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("input key down Escape"), std::string::npos) << recorded;
 
-    char pattern[] = "/tmp/sniper-replay-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
-    std::ofstream(dir / "session.txt") << recorded;
-    const std::string game = "cd '" + dir.string() + "' && '" SNIPER_BINARY "' --assets-root '" SNIPER_SOURCE_DIR "/assets' --data-dir data ";
-    const int replay = std::system((game + "--headless --script session.txt >replay.txt 2>&1").c_str());
-    EXPECT_TRUE(WIFEXITED(replay) && WEXITSTATUS(replay) == 0) << ReadFile(dir / "replay.txt");
-    const int exported = std::system((game + "--export-save replayed.json >/dev/null 2>&1").c_str());
-    EXPECT_TRUE(WIFEXITED(exported) && WEXITSTATUS(exported) == 0);
-    const auto windowValues = nlohmann::json::parse(SaveFile::Write(engine->preferences))["preferences"];
-    const auto replayedValues = nlohmann::json::parse(ReadFile(dir / "replayed.json"))["preferences"];
-    EXPECT_EQ(replayedValues.dump(1), windowValues.dump(1)) << "the stored values, exactly";
-    if (!HasFailure()) fs::remove_all(dir);
-    else std::cerr << "the recorded session and the replay's output are in " << dir << std::endl;
+    ExpectTheReplayToLeaveTheSameValues(recorded);
+}
+
+TEST_F(RecordReplayWindowTest, AHuntPlayedWithTheMouseAndKeysReplaysToTheSameOutcome) {
+    if (ranElsewhere) return;
+    GeneratedContent::RegisterAll();
+    SessionManager::SetInitialValues();
+    recorder.Begin(*engine, "GamePlayScene", 1.0 / 60);
+    window->SetInputObserver(&recorder);
+    ASSERT_EQ(engine->scenes.LoadNow("GamePlayScene"), "");
+    Frames(2);
+    ClickOn("/ObjectiveScreen/Panel/StartButton");
+    Frames(150);
+    // A look to the right with the left button held on the view, the wheel up three steps, a shot.
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360));
+    for (int step = 1; step <= 10; ++step) {
+        Push(Motion(640 + 7 * step, 360 - step, 7, -1, SDL_BUTTON_LMASK));
+        Frames(1);
+    }
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 710, 350));
+    SDL_Event wheel{};
+    wheel.wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 3;
+    wheel.wheel.preciseY = 3;
+    Push(wheel);
+    Frames(30);
+    Tap(SDLK_SPACE);
+    // The shot alarms the level: the deer runs; the hunt goes on for a while before the recording ends.
+    Frames(600);
+    window->SetInputObserver(nullptr);
+    recorder.End(*engine);
+
+    EXPECT_EQ(engine->preferences.GetInt("StatShots"), 1);
+    const std::string recorded = script.str();
+    EXPECT_NE(recorded.find("input zoomdrag"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("input axis add"), std::string::npos) << "the drag turned the view";
+    ExpectTheReplayToLeaveTheSameValues(recorded);
 }
 
 } // namespace
