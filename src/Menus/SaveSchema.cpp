@@ -84,6 +84,7 @@ bool NamedAfter(std::string_view key, std::string_view prefix) {
 std::optional<int> NumberAfter(std::string_view key, std::string_view prefix) {
     if (!key.starts_with(prefix) || key.size() == prefix.size()) return std::nullopt;
     const std::string_view digits = key.substr(prefix.size());
+    if (!std::isdigit(static_cast<unsigned char>(digits.front()))) return std::nullopt;  // no sign
     if (digits.size() > 1 && digits.front() == '0') return std::nullopt;  // "LevelsUnlocked01" is not a key
     int number = 0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
