@@ -150,8 +150,7 @@ const char* Window::HelpText() {
            "Gamepad sticks: move and look; Start: pause\n"
            "F11: fullscreen          F1: this help\n"
            "Main menu, STATISTICS: shots, hits, accuracy, kills, the last 20 levels\n"
-           "Settings, YOUR DATA: export or import the save (save-export.json in the data folder);\n"
-           "  PRIVACY asks the consent question again\n"
+           "Settings, YOUR DATA: export or import the save (save-export.json); PRIVACY: consent again\n"
            "./play --record FILE: this session as a script that plays it again headless";
 }
 
