@@ -38,7 +38,8 @@ void ConsentScript::Bind(Platform::Binder& binder) {
         .Operation("openTermPolicy", this, &ConsentScript::openTermPolicy)
         .Operation("InitilizedSDKs", this, &ConsentScript::InitilizedSDKs)
         .Operation("StartAds", this, &ConsentScript::StartAds)
-        .Operation("OnAdsInitialized", this, &ConsentScript::OnAdsInitialized);
+        .Operation("OnAdsInitialized", this, &ConsentScript::OnAdsInitialized)
+        .Operation("AskAgain", this, &ConsentScript::AskAgain);
 }
 
 void ConsentScript::Start() {
@@ -63,9 +64,26 @@ void ConsentScript::No() { Answer(false); }
 
 void ConsentScript::Answer(bool consent) {
     Preferences::SetInt(Keys::consentAccepted, 1);
-    StartAds(consent);
+    if (askingAgain_) RestartServices(consent);
+    else StartAds(consent);
     Preferences::SetInt(Keys::consentValue, consent ? 1 : 0);
     if (auto* shown = dialog.Get()) shown->SetActive(false);
+}
+
+ConsentScript* ConsentScript::Current() { return survivor; }
+
+void ConsentScript::AskAgain() {
+    if (auto* shown = dialog.Get()) shown->SetActive(true);
+    // Before the first answer the services have not started: the answer starts them as on a first run.
+    askingAgain_ = Preferences::GetInt(Keys::consentAccepted, 0) != 0;
+}
+
+// The same handlers stay subscribed; the services start again with the new answer.
+void ConsentScript::RestartServices(bool consent) {
+    askingAgain_ = false;
+    Platform::AnalyticsService::Current().SetPersonalDataAllowed(consent);
+    Platform::AdService::Current().Restart(consent);
+    Log::Write(std::string("Ad service restarted with consent: ") + (consent ? "True" : "False"));
 }
 
 void ConsentScript::openPrivacyPolicy() { Platform::Device::OpenURL(PrivacyPolicyLink); }

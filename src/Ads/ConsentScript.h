@@ -5,7 +5,8 @@
 
 /// Asks once per install whether ads may use personal data, stores the answer, and starts the ad
 /// and analytics services with it. On later runs it starts them straight away with the stored
-/// answer. Lives in the first scene shown and survives scene loads.
+/// answer. Lives in the first scene shown and survives scene loads. The settings' Privacy button
+/// asks the question again (AskAgain): the new answer is stored and the services start again with it.
 class ConsentScript final : public Platform::Component {
 public:
     std::string PrivacyPolicyLink;
@@ -25,6 +26,12 @@ public:
     void StartAds(bool consent);
     /// The ad service is ready: first rewarded load and the analytics dependency check.
     void OnAdsInitialized();
+    /// Shows the consent question again; the answer restarts the services with it.
+    void AskAgain();
+    /// Starts the running services again with this answer (asked again, or a save imported).
+    void RestartServices(bool consent);
+    /// The consent object that survives scene loads, or nullptr before the loading scene made one.
+    static ConsentScript* Current();
 
     // The ad service's events, each logged by name.
     void onInterstitialAdShownEvent(int placement);
@@ -46,5 +53,7 @@ public:
 
 private:
     void Answer(bool consent);
+    /// The question shows again from the settings: the services already run.
+    bool askingAgain_ = false;
     void Unsubscribe();
 };

@@ -11,7 +11,8 @@ namespace {
 bool TakesValue(const std::string& option) {
     return option == "--script" || option == "--data-dir" || option == "--assets" || option == "--assets-root" ||
            option == "--seed" || option == "--step" || option == "--scene" || option == "--screenshot" ||
-           option == "--bench-frames";
+           option == "--bench-frames" || option == "--export-save" || option == "--import-save" ||
+           option == "--record";
 }
 
 std::optional<std::string> Apply(CommandLine& options, const std::string& option, const std::string& value) {
@@ -22,6 +23,9 @@ std::optional<std::string> Apply(CommandLine& options, const std::string& option
     else if (option == "--assets-root") options.assetRoot = value;
     else if (option == "--scene") options.scene = value;
     else if (option == "--screenshot") options.screenshot = value;
+    else if (option == "--export-save") options.exportSave = value;
+    else if (option == "--import-save") options.importSave = value;
+    else if (option == "--record") options.record = value;
     else if (option == "--bench-frames") {
         long frames = 0;
         const auto result = std::from_chars(value.data(), value.data() + value.size(), frames);
@@ -90,7 +94,8 @@ const char* CommandLine::Usage() {
     return "usage: sniperhunt [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR]... [--assets-root DIR]\n"
            "                  [--seed N] [--verbose] [--step SECONDS] [--scene NAME]\n"
            "                  [--screenshot FILE.png] [--bench-frames N] [--stats]\n"
-           "                  [--no-analytics]\n"
+           "                  [--no-analytics] [--export-save FILE] [--import-save FILE]\n"
+           "                  [--record FILE]\n"
            "  --headless          run without a window (needs --script)\n"
            "  --script FILE|-     run the commands of FILE, or of standard input (docs/script-language.md)\n"
            "  --data-dir DIR      where saves live (default $XDG_DATA_HOME/sniper-hunt, else ~/.local/share/sniper-hunt)\n"
@@ -107,7 +112,12 @@ const char* CommandLine::Usage() {
            "                      time (simulation and drawing), draw calls and triangles, then end\n"
            "  --stats             in the window: a line of frame figures on standard error each second\n"
            "                      (with --verbose it goes to the debug log)\n"
-           "  --no-analytics      analytics events keep the event name only: no time, no run id\n";
+           "  --no-analytics      analytics events keep the event name only: no time, no run id\n"
+           "  --export-save FILE  write every stored preference (the save) to FILE as JSON, then end\n"
+           "  --import-save FILE  check FILE (a save written by --export-save) and make it the save, then end;\n"
+           "                      a file with an unknown key, a wrong type or a value out of range changes nothing\n"
+           "  --record FILE       in the window: write the session to FILE as a headless script that plays it\n"
+           "                      again (./play --headless --script FILE); the game runs fixed frame steps\n";
 }
 
 } // namespace App

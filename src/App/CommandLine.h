@@ -10,6 +10,7 @@ namespace App {
 ///   sniperhunt [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR]... [--assets-root DIR]
 ///              [--seed N] [--verbose] [--step SECONDS] [--scene NAME]
 ///              [--screenshot FILE.png] [--bench-frames N] [--stats] [--no-analytics]
+///              [--export-save FILE] [--import-save FILE] [--record FILE]
 /// Each option with a value also takes the form --option=VALUE.
 struct CommandLine {
     bool headless = false;
@@ -30,6 +31,12 @@ struct CommandLine {
     bool stats = false;
     /// Analytics lines carry the event name only (no time, no run id).
     bool noAnalytics = false;
+    /// Write every stored preference to this JSON file, then end.
+    std::optional<std::string> exportSave;
+    /// Check this JSON file and, when it is good, make it the stored preferences, then end.
+    std::optional<std::string> importSave;
+    /// Windowed: write the session to this file as a headless script that plays it again.
+    std::optional<std::string> record;
 
     /// Reads the arguments (without the program name). Nothing, with error set, when they are wrong.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -9,6 +9,8 @@
 #include "App/CommandLine.h"
 #include "App/ScriptDriver.h"
 #include "App/WindowedRun.h"
+#include "Menus/SaveFile.h"
+#include "Platform/Core/DataFolder.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Screen.h"
@@ -37,6 +39,13 @@ int Program::Main(int argc, char** argv) {
     if (options->help) {
         std::cout << CommandLine::Usage();
         return 0;
+    }
+    if (options->exportSave || options->importSave) return TransferSave(*options);
+    if (options->record && (options->headless || options->script || options->benchFrames > 0)) {
+        std::cerr << "sniperhunt: --record writes the player's session in the window: leave out --headless, --script "
+                     "and --bench-frames"
+                  << std::endl;
+        return ScriptDriver::lineBroken;
     }
     if (!options->headless) return RunWindowed(*options);
     if (options->screenshot || options->benchFrames > 0) {
@@ -88,6 +97,42 @@ std::string Program::AssetRoot(const CommandLine& options) {
     const fs::path beside = fs::read_symlink("/proc/self/exe", ignored).parent_path().parent_path() / "assets";
     if (fs::is_directory(beside, ignored)) return beside.string();
     return "assets";
+}
+
+int Program::TransferSave(const CommandLine& options) {
+    if (options.exportSave && options.importSave) {
+        std::cerr << "sniperhunt: --export-save and --import-save go one at a time" << std::endl;
+        return ScriptDriver::lineBroken;
+    }
+    Platform::Log::SetVerbose(options.verbose);
+    const Platform::Engine::Options engineOptions = EngineOptions(options);
+    if (engineOptions.dataDir.empty()) {
+        std::cerr << "sniperhunt: there is no data folder to take the save from or put it in (give --data-dir DIR)"
+                  << std::endl;
+        return 1;
+    }
+    Platform::Engine engine(engineOptions);
+    const std::string store = (fs::path(engineOptions.dataDir) / Platform::DataFolder::preferencesFile).string();
+    if (options.exportSave) {
+        if (auto error = SaveFile::Export(engine.preferences, *options.exportSave)) {
+            std::cerr << "sniperhunt: " << *error << std::endl;
+            return 1;
+        }
+        std::cout << "sniperhunt: the save (" << engine.preferences.Entries().size() << " values) of " << store
+                  << " is in " << *options.exportSave << std::endl;
+        return 0;
+    }
+    if (!engine.preferences.IsOpen()) {
+        std::cerr << "sniperhunt: " << store << " cannot be written now; nothing was imported" << std::endl;
+        return 1;
+    }
+    if (auto error = SaveFile::Import(engine.preferences, *options.importSave)) {
+        std::cerr << "sniperhunt: " << *error << std::endl;
+        return 1;
+    }
+    std::cout << "sniperhunt: " << *options.importSave << " (" << engine.preferences.Entries().size()
+              << " values) is the save of " << store << " now" << std::endl;
+    return 0;
 }
 
 int Program::RunHeadless(const CommandLine& options) {

@@ -20,6 +20,8 @@ public:
 
 private:
     static int RunHeadless(const CommandLine& options);
+    /// --export-save / --import-save: the save to or from a JSON file, without a window or a script.
+    static int TransferSave(const CommandLine& options);
     static std::string AssetRoot(const CommandLine& options);
     /// The window needs a display: without one it says so and how to run headless.
     static int RunWindowed(const CommandLine& options);

@@ -99,6 +99,7 @@ const std::map<std::string, ScriptDriver::Command, std::less<>>& ScriptDriver::C
         {"hold", &ScriptDriver::Hold},       {"release", &ScriptDriver::Release}, {"aim", &ScriptDriver::Aim},
         {"zoom", &ScriptDriver::Zoom},       {"fire", &ScriptDriver::Fire},       {"call", &ScriptDriver::Call},
         {"set", &ScriptDriver::Set},         {"print", &ScriptDriver::Print},     {"expect", &ScriptDriver::Expect},
+        {"input", &ScriptDriver::Input},     {"seed", &ScriptDriver::Seed},       {"screen", &ScriptDriver::ScreenSize},
     };
     return commands;
 }
@@ -169,8 +170,9 @@ ScriptDriver::Outcome ScriptDriver::Pref(const ScriptLine& line) {
 }
 
 ScriptDriver::Outcome ScriptDriver::Unpref(const ScriptLine& line) {
-    if (auto wrong = WrongCount(line, 2, 2, "unpref KEY")) return *wrong;
-    engine_.preferences.DeleteKey(line.word(1));
+    if (auto wrong = WrongCount(line, 2, 2, "unpref KEY|*")) return *wrong;
+    if (line.word(1) == "*") engine_.preferences.DeleteAll();  // a recorded session's start: only its own values
+    else engine_.preferences.DeleteKey(line.word(1));
     return Ran();
 }
 

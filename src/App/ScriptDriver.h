@@ -65,6 +65,10 @@ private:
     Outcome Set(const ScriptLine& line);
     Outcome Print(const ScriptLine& line);
     Outcome Expect(const ScriptLine& line);
+    // The window's own input, as a recorded session writes it (ScriptDriverInput.cpp).
+    Outcome Input(const ScriptLine& line);
+    Outcome Seed(const ScriptLine& line);
+    Outcome ScreenSize(const ScriptLine& line);
 
     void StepFrames(long count);
     /// Where a pointer presses the element: the centre of its screen rectangle, else of the screen.

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <thread>
 
 #include "App/CommandLine.h"
 #include "App/ScriptDriver.h"
+#include "App/SessionRecorder.h"
 #include "Menus/Session/Constants.h"
 #include "Platform/Audio/Audio.h"
 #include "Platform/Core/Log.h"
@@ -19,12 +22,13 @@
 #include "Platform/Window/FrameRenderer.h"
 #include "Platform/Window/PngFile.h"
 #include "Platform/Window/SdlAudioDevice.h"
+#include "Platform/Window/InputObserver.h"
 #include "Platform/Window/Window.h"
 
 namespace App {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = WindowedRun::Clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -92,6 +96,19 @@ int WindowedRun::Run(const CommandLine& options, const Platform::Engine::Options
         return 1;
     }
     const std::string scene = StartScene(options, engine);
+    std::ofstream recordFile;
+    std::optional<SessionRecorder> recorder;
+    if (options.record) {
+        recordFile.open(*options.record, std::ios::trunc);
+        if (!recordFile) {
+            std::cerr << "sniperhunt: --record " << *options.record << ": can't write there" << std::endl;
+            return ScriptDriver::lineBroken;
+        }
+        recorder.emplace(recordFile);
+        recorder->Begin(engine, scene, options.step);
+        run.recorder_ = &*recorder;
+        run.window_->SetInputObserver(&*recorder);
+    }
     if (const std::string loadError = engine.scenes.LoadNow(scene); !loadError.empty()) {
         std::cerr << "sniperhunt: scene " << scene << ": " << loadError << std::endl;
         return ScriptDriver::lineBroken;
@@ -102,6 +119,12 @@ int WindowedRun::Run(const CommandLine& options, const Platform::Engine::Options
     if (code == ScriptDriver::scriptEnded && options.benchFrames > 0) code = run.Bench();
     else if (options.screenshot && options.script) code = run.Screenshot(code);
     else if (!options.script) code = run.Loop();
+    if (recorder) {
+        run.window_->SetInputObserver(nullptr);
+        recorder->End(engine);
+        std::cout << "sniperhunt: the session is in " << *options.record
+                  << "; play it again with ./play --headless --script " << *options.record << std::endl;
+    }
     engine.preferences.Save();  // a clean shutdown keeps every write
     return code;
 }
@@ -134,13 +157,27 @@ int WindowedRun::RunScript() {
     return code;
 }
 
+double WindowedRun::NextStep(Clock::time_point& last) {
+    if (recorder_) {
+        // The replay runs the same fixed steps; paced to real time so the game plays at its speed.
+        std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(options_.step)));
+        last = Clock::now();
+        return options_.step;
+    }
+    const Clock::time_point now = Clock::now();
+    const double step = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, longestStep);
+    last = now;
+    return step;
+}
+
 int WindowedRun::Loop() {
     Clock::time_point last = Clock::now();
     for (int frame = 0; !window_->closed() && !Platform::Device::quitRequested(); ++frame) {
+        const double step = NextStep(last);
         const Clock::time_point now = Clock::now();
-        const double step = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, longestStep);
-        last = now;
         if (options_.screenshot && frame == screenshotFrame) renderer_->CaptureNextFrame();
+        if (recorder_) recorder_->FrameStarts();
         engine_.RunFrame(step);
         if (options_.screenshot && frame >= screenshotFrame) return SaveCapture(ScriptDriver::scriptEnded);
         Report(SecondsSince(now));

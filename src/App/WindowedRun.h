@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -12,12 +13,14 @@ class Window;
 namespace App {
 
 struct CommandLine;
+class SessionRecorder;
 
 /// The game in its window: the engine with the window, its renderer and the sound card in place,
 /// run on the real clock until the window closes or the game quits. With --script the script
 /// drives the frames instead; --screenshot and --bench-frames end the run with a picture or figures.
 class WindowedRun {
 public:
+    using Clock = std::chrono::steady_clock;
     /// Returns the process exit code, as Program::Main does.
     static int Run(const CommandLine& options, const Platform::Engine::Options& engineOptions);
 
@@ -36,6 +39,8 @@ private:
     ~WindowedRun();
     bool Open(std::string& error);
     int Loop();
+    /// The real-clock loop's step: the time since the last frame; a fixed one while recording.
+    double NextStep(Clock::time_point& last);
     int RunScript();
     int Bench();
     /// Draws one more frame, reads it back and writes it to the --screenshot file.
@@ -48,6 +53,7 @@ private:
     Platform::Engine& engine_;
     std::unique_ptr<Platform::Window> window_;
     std::unique_ptr<Platform::FrameRenderer> renderer_;
+    SessionRecorder* recorder_ = nullptr;
     // The figures of the current second.
     int reportFrames_ = 0;
     double reportSeconds_ = 0, reportDrawSeconds_ = 0;

@@ -20,6 +20,7 @@
 #include "Menus/Session/HeaderFooter.h"
 #include "Menus/Session/SessionManager.h"
 #include "Menus/Session/SoundManager.h"
+#include "Menus/Session/Statistics.h"
 #include "Menus/Session/WeatherManager.h"
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Audio/AudioSource.h"
@@ -421,6 +422,7 @@ void GamePlayManager::OnObjectiveButtonClick(GameObject* btn) {
     SoundManager::PlayFX(FX::ButtonClick);
     if (!btn || !btn->CompareTag(Constants::TAG_BTN_OBJECTIVE_START)) return;
     OnStartGamePlay.Raise();
+    Statistics::LevelStarted();
     SetActive(_objectiveScript, false);
     SetActive(_headerFooterScript, false);
     SetActive(_gamePlayUIManager, true);
@@ -836,6 +838,7 @@ Platform::Routine GamePlayManager::LevelEndCR(float delay, bool isLevelComplete)
 }
 
 void GamePlayManager::ShowEndScreen(bool isLevelComplete) {
+    Statistics::LevelEnded();
     SoundManager::SetMusic(Music::GamePlay, MusicState::Stop);
     SoundManager::StopFX(FX::Alert);
     SessionManager::isSlowMotion = false;

@@ -2,6 +2,7 @@
 
 #include "Menus/GameManager.h"
 #include "Menus/Session/Constants.h"
+#include "Menus/StatisticsScreen.h"
 #include "Platform/Core/Binder.h"
 #include "Platform/Core/Preferences.h"
 #include "Platform/Input/TouchControls.h"
@@ -43,7 +44,8 @@ void MainMenu::Update() {
 bool MainMenu::BackKeyIsFree() const {
     const Platform::GameObject* about = aboutUs.Get();
     const Platform::GameObject* prompt = rateUs.Get();
-    return !(about && about->activeInHierarchy()) && !(prompt && prompt->activeInHierarchy());
+    return !(about && about->activeInHierarchy()) && !(prompt && prompt->activeInHierarchy()) &&
+           !StatisticsScreen::Showing();
 }
 
 Platform::Routine MainMenu::ReleaseBackKeyLatch() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Menus/Session/Statistics.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Instantiator.h"
 #include "Targets/CommonAnimalBehaviour.h"
@@ -31,9 +32,12 @@ void QorvanAnimalDamage::TakeMaxHitPoints() {
     if (maxHitPoints < 0) maxHitPoints = hitPoints;
 }
 
-void QorvanAnimalDamage::ApplyDamage(float damage, const Platform::Vector3&, const Platform::Vector3&,
-                                     Platform::Transform*, bool, bool, Platform::Rigidbody*, float) {
+void QorvanAnimalDamage::ApplyDamage(float damage, const Platform::Vector3&, const Platform::Vector3& attackerPos,
+                                     Platform::Transform* attacker, bool isPlayer, bool isExplosion, Platform::Rigidbody*, float) {
     if (hitPoints <= 0) return;  // already dead
+    // The player's record: a shot (not a script's call, which names no attacker) that struck.
+    const bool playerShot = isPlayer && attacker;
+    if (playerShot && !isExplosion) Statistics::TargetHit(hitHeadShot);
     TakeMaxHitPoints();
     if (hitPoints - damage > 0) {
         hitPoints -= damage;
@@ -42,6 +46,7 @@ void QorvanAnimalDamage::ApplyDamage(float damage, const Platform::Vector3&, con
     }
     hitPoints = 0;
     ShowHealth(0, true);
+    if (playerShot) Statistics::TargetKilled(gameObject(), Platform::Distance(transform().position(), attackerPos));
     Die();
 }
 

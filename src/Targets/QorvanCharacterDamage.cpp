@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Menus/Session/Statistics.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Instantiator.h"
 
@@ -23,14 +24,18 @@ void QorvanCharacterDamage::Awake() {
     if (capsules.size() > 1) headCollider = capsules[1];
 }
 
-void QorvanCharacterDamage::ApplyDamage(float damage, const Platform::Vector3&, const Platform::Vector3&,
-                                        Platform::Transform*, bool, bool, Platform::Rigidbody*, float) {
+void QorvanCharacterDamage::ApplyDamage(float damage, const Platform::Vector3&, const Platform::Vector3& attackerPos,
+                                        Platform::Transform* attacker, bool isPlayer, bool isExplosion, Platform::Rigidbody*, float) {
     if (hitPoints <= 0) return;  // already dead
+    // The player's record: a shot (not a script's call, which names no attacker) that struck.
+    const bool playerShot = isPlayer && attacker;
+    if (playerShot && !isExplosion) Statistics::TargetHit(hitHeadShot);
     if (hitPoints - damage > 0) {
         hitPoints -= damage;
         return;
     }
     hitPoints = 0;
+    if (playerShot) Statistics::TargetKilled(gameObject(), Platform::Distance(transform().position(), attackerPos));
     const Platform::Value self = gameObject().Id();
     OnDie.Invoke(std::span<const Platform::Value>(&self, 1));
     Platform::Destroy(&gameObject(), bodySeconds);

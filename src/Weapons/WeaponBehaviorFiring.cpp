@@ -7,6 +7,7 @@
 
 #include "Menus/Session/PhysicsLayers.h"
 #include "Menus/Session/SoundManager.h"
+#include "Menus/Session/Statistics.h"
 #include "Platform/Animation/Animation.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
@@ -244,6 +245,7 @@ Routine WeaponBehavior::FireOneShot() {
             ammo -= 1;
         }
         if (burstFire) burstShotsFired += 1;
+        Statistics::ShotFired();
     }
     const Transform* camera = mainCamTransform.Get();
     if (camera) CastShot(melee);

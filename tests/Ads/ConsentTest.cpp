@@ -145,6 +145,36 @@ TEST_F(ConsentTest, TheReadyServiceLoadsTheFirstRewardedVideoAndChecksAnalytics)
     EXPECT_EQ(hooks().LastAnalyticsEvent(), "Watch_Video_To_Get_Coins_Clicked");
 }
 
+TEST_F(ConsentTest, AskedAgainTheNewAnswerRestartsTheServicesWithIt) {
+    StartRun();
+    Press("Yes");
+    WaitForAnalytics();
+    Run(ads().settings().rewardedLoadSeconds + 0.1);
+    ASSERT_TRUE(ads().IsRewardedVideoAvailable(4));
+
+    Consent()->AskAgain();
+    EXPECT_TRUE(Dialog()->activeInHierarchy());
+    Press("No");
+    EXPECT_FALSE(Dialog()->activeInHierarchy());
+    EXPECT_EQ(Preferences::GetInt("ConsentValue"), 0);
+    EXPECT_FALSE(ads().consent());
+    EXPECT_FALSE(analytics().personalDataAllowed());
+    EXPECT_FALSE(ads().initialized()) << "the ad service starts again";
+    EXPECT_FALSE(ads().IsRewardedVideoAvailable(4)) << "the video loaded under the old answer is dropped";
+    EXPECT_EQ(Log::CountContaining("Ad service started with consent"), 1u) << "the handlers are not added twice";
+
+    WaitForAnalytics();
+    Frames(1);
+    EXPECT_EQ(Log::CountContaining("Ad service initialized."), 2u);
+    EXPECT_EQ(Log::CountContaining("analytics may be used"), 2u);
+    Run(ads().settings().rewardedLoadSeconds + 0.1);
+    EXPECT_TRUE(ads().IsRewardedVideoAvailable(4)) << "the first rewarded video loads again";
+    CustomAnalytics::logDesignEvent("Play_Button_Clicked");
+    const auto lines = ReadLines(analytics().eventFile());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_FALSE(lines.back().contains("run")) << "no personal data after the no";
+}
+
 TEST_F(ConsentTest, EventsBeforeTheCheckCompletesAreDropped) {
     analytics().settings().dependencySeconds = 0.5;
     StartRun();

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
@@ -370,6 +371,12 @@ std::optional<PreferenceValue> PreferenceStore::Get(std::string_view key) const 
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return cache.find(key) != cache.end(); }
+
+std::vector<std::pair<std::string, PreferenceValue>> PreferenceStore::Entries() const {
+    std::vector<std::pair<std::string, PreferenceValue>> entries(cache.begin(), cache.end());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
+}
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }

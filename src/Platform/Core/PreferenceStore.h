@@ -45,6 +45,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     std::optional<PreferenceValue> Get(std::string_view key) const;
     bool HasKey(std::string_view key) const;
+    /// Every stored key with its value, sorted by key (a save's export).
+    std::vector<std::pair<std::string, PreferenceValue>> Entries() const;
 
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);

@@ -35,6 +35,14 @@ void AdService::Initialize(bool consent) {
     initializeAt_ = Now() + settings_.initializeSeconds;
 }
 
+void AdService::Restart(bool consent) {
+    consent_ = consent;
+    initializeRequested_ = true;
+    initialized_ = false;
+    loads_.clear();
+    initializeAt_ = Now() + settings_.initializeSeconds;
+}
+
 // ---- interstitials ----
 
 void AdService::ShowInterstitial(int placement) {

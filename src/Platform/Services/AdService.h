@@ -34,6 +34,10 @@ public:
     // ---- operations the game calls ----
     /// Starts the service; onInitialized follows after the configured start-up time.
     void Initialize(bool consent);
+    /// Starts the service again with a new consent answer, as on its first start: rewarded videos
+    /// loaded under the old answer are dropped and onInitialized follows after the start-up time.
+    /// Before any Initialize it is Initialize.
+    void Restart(bool consent);
     bool initializeRequested() const { return initializeRequested_; }
     bool initialized() const { return initialized_; }
     bool consent() const { return consent_; }

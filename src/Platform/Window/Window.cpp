@@ -129,6 +129,8 @@ void Window::ToggleHelp() {
 
 void Window::SetRenderer(FrameRenderer* renderer) { native_->renderer = renderer; }
 
+void Window::SetInputObserver(InputObserver* observer) { native_->input.SetObserver(observer); }
+
 std::string Window::graphicsName() const {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -146,7 +148,10 @@ const char* Window::HelpText() {
            "R, or the gamepad's X: reload\n"
            "Esc, or the gamepad's B: back\n"
            "Gamepad sticks: move and look; Start: pause\n"
-           "F11: fullscreen          F1: this help";
+           "F11: fullscreen          F1: this help\n"
+           "Main menu, STATISTICS: shots, hits, accuracy, kills, the last 20 levels\n"
+           "Settings, YOUR DATA: export or import the save (save-export.json); PRIVACY: consent again\n"
+           "./play --record FILE: this session as a script that plays it again headless";
 }
 
 void Window::EndFrame() {

@@ -7,6 +7,7 @@
 namespace Platform {
 
 class FrameRenderer;
+class InputObserver;
 
 /// The game's window on the desktop: its graphics context (OpenGL 3.3 core), resizing, fullscreen
 /// (F11), vertical sync, and the input it receives: the mouse and touch become the interface's
@@ -41,6 +42,8 @@ public:
     /// Whether the window may hold the pointer when the game wants it (the game's own window
     /// does; off by default, so a window opened for a test keeps the mouse as a touch).
     void SetPointerCaptureAllowed(bool allowed) { pointerCaptureAllowed_ = allowed; }
+    /// Told of every input the window hands the engine (a session's recording); nullptr for none.
+    void SetInputObserver(InputObserver* observer);
     /// Shows or hides the help overlay (F1) on the renderer.
     void ToggleHelp();
     /// The renderer that draws into this window (for the help overlay and the frame's drawing time).

@@ -49,15 +49,20 @@ Vector2 WindowInput::ScreenPoint(int x, int y) const {
 }
 
 void WindowInput::Look(Vector2 pixels) {
-    TouchControls& controls = TouchControls::Current();
-    controls.AddAxisMovement("Mouse X", pixels.x * lookPerPixel);
-    controls.AddAxisMovement("Mouse Y", pixels.y * lookPerPixel);
+    AddAxisMovement("Mouse X", pixels.x * lookPerPixel);
+    AddAxisMovement("Mouse Y", pixels.y * lookPerPixel);
 }
 
 void WindowInput::Hold(const std::string& button, bool down) {
     TouchControls& controls = TouchControls::Current();
-    if (down && buttonsHeld_.insert(button).second) controls.Hold(button);
-    if (!down && buttonsHeld_.erase(button)) controls.Release(button);
+    if (down && buttonsHeld_.insert(button).second) {
+        if (observer_) observer_->ButtonHeld(button, true);
+        controls.Hold(button);
+    }
+    if (!down && buttonsHeld_.erase(button)) {
+        if (observer_) observer_->ButtonHeld(button, false);
+        controls.Release(button);
+    }
 }
 
 void WindowInput::MouseButton(const SDL_MouseButtonEvent& button, bool down) {
@@ -71,29 +76,26 @@ void WindowInput::MouseButton(const SDL_MouseButtonEvent& button, bool down) {
     const int id = PointerIdOf(button.button);
     if (id == 0) return;
     const Vector2 point = ScreenPoint(button.x, button.y);
-    InterfaceInput& pointers = InterfaceInput::Current();
     if (down) {
         if (id == -1) lookingWithMouse_ = OnEmptyScreen(point);
         mouseButtonsDown_.insert(id);
-        pointers.PointerDown(point, id);
+        PointerDown(point, id);
     } else {
         if (id == -1) lookingWithMouse_ = false;
-        if (mouseButtonsDown_.erase(id)) pointers.PointerUp(point, id);
+        if (mouseButtonsDown_.erase(id)) PointerUp(point, id);
     }
 }
 
 void WindowInput::MouseMotion(const SDL_MouseMotionEvent& motion) {
     if (motion.which == SDL_TOUCH_MOUSEID) return;
     if (captured_) {
-        TouchControls& controls = TouchControls::Current();
-        controls.AddAxisMovement(TouchControls::mouseLookX, static_cast<float>(motion.xrel));
-        controls.AddAxisMovement(TouchControls::mouseLookY, -static_cast<float>(motion.yrel));
+        AddAxisMovement(TouchControls::mouseLookX, static_cast<float>(motion.xrel));
+        AddAxisMovement(TouchControls::mouseLookY, -static_cast<float>(motion.yrel));
         return;
     }
     const Vector2 point = ScreenPoint(motion.x, motion.y);
-    InterfaceInput& pointers = InterfaceInput::Current();
-    if (mouseButtonsDown_.empty()) pointers.PointerMove(point, -1);  // hovering
-    for (int id : mouseButtonsDown_) pointers.PointerMove(point, id);
+    if (mouseButtonsDown_.empty()) PointerMove(point, -1);  // hovering
+    for (int id : mouseButtonsDown_) PointerMove(point, id);
     if (lookingWithMouse_ || mouseButtonsDown_.contains(-2))
         Look({static_cast<float>(motion.xrel) * pixelScale_.x, -static_cast<float>(motion.yrel) * pixelScale_.y});
 }
@@ -103,39 +105,40 @@ void WindowInput::NudgeZoomSlider(float steps) {
     const DriverHooks& hooks = DriverHooks::Current();
     const DriverHooks::ZoomSlider* slider = hooks.zoomSlider();
     if (!slider || !slider->travelPixels) return;
-    hooks.DragZoomSlider(steps * zoomPerWheelStep * slider->travelPixels());
+    const float pixels = steps * zoomPerWheelStep * slider->travelPixels();
+    if (observer_) observer_->ZoomDragged(pixels);
+    hooks.DragZoomSlider(pixels);
 }
 
 void WindowInput::Wheel(const SDL_MouseWheelEvent& wheel) {
     float steps = wheel.preciseY;
     if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
     if (steps == 0) return;
-    TouchControls::Current().AddAxisMovement(wheelAxis, steps);
+    AddAxisMovement(wheelAxis, steps);
     NudgeZoomSlider(steps);
 }
 
 void WindowInput::Finger(const SDL_TouchFingerEvent& finger) {
     const Vector2 point{finger.x * static_cast<float>(Screen::width()),
                         (1 - finger.y) * static_cast<float>(Screen::height())};
-    InterfaceInput& pointers = InterfaceInput::Current();
     if (finger.type == SDL_FINGERDOWN) {
         // The lowest number no finger down holds.
         int id = 0;
         while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& held) { return held.second == id; })) ++id;
         fingers_[finger.fingerId] = id;
         if (OnEmptyScreen(point)) lookingFingers_.insert(id);
-        pointers.PointerDown(point, id);
+        PointerDown(point, id);
         return;
     }
     const auto it = fingers_.find(finger.fingerId);
     if (it == fingers_.end()) return;
     const int id = it->second;
     if (finger.type == SDL_FINGERMOTION) {
-        pointers.PointerMove(point, id);
+        PointerMove(point, id);
         if (lookingFingers_.contains(id))
             Look({finger.dx * static_cast<float>(Screen::width()), -finger.dy * static_cast<float>(Screen::height())});
     } else {
-        pointers.PointerUp(point, id);
+        PointerUp(point, id);
         lookingFingers_.erase(id);
         fingers_.erase(it);
     }
@@ -151,7 +154,7 @@ WindowInput::Action WindowInput::Key(const SDL_KeyboardEvent& key) {
     if (name.empty()) return Action::None;
     if (down) keysDown_.insert(name);
     else keysDown_.erase(name);
-    TouchControls::Current().KeyChanged(name, down);
+    KeyChanged(name, down);
     return Action::None;
 }
 
@@ -169,26 +172,24 @@ void WindowInput::ControllerRemoved(SDL_JoystickID id) {
 }
 
 void WindowInput::ControllerAxis(const SDL_ControllerAxisEvent& axis) {
-    TouchControls& controls = TouchControls::Current();
     switch (axis.axis) {
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
         const float share = std::max(0.0f, static_cast<float>(axis.value) / 32767.0f);
-        controls.SetAxis("Xbox R Trigger", share);
+        SetAxis("Xbox R Trigger", share);
         if (share >= triggerPress) Hold("Fire", true);
         else if (share <= triggerRelease) Hold("Fire", false);
         break;
     }
-    case SDL_CONTROLLER_AXIS_LEFTX: controls.SetAxis("Joystick Move X", Stick(axis.value)); break;
-    case SDL_CONTROLLER_AXIS_LEFTY: controls.SetAxis("Joystick Move Y", -Stick(axis.value)); break;
-    case SDL_CONTROLLER_AXIS_RIGHTX: controls.SetAxis("Joystick Look X", Stick(axis.value)); break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: controls.SetAxis("Joystick Look Y", -Stick(axis.value)); break;
+    case SDL_CONTROLLER_AXIS_LEFTX: SetAxis("Joystick Move X", Stick(axis.value)); break;
+    case SDL_CONTROLLER_AXIS_LEFTY: SetAxis("Joystick Move Y", -Stick(axis.value)); break;
+    case SDL_CONTROLLER_AXIS_RIGHTX: SetAxis("Joystick Look X", Stick(axis.value)); break;
+    case SDL_CONTROLLER_AXIS_RIGHTY: SetAxis("Joystick Look Y", -Stick(axis.value)); break;
     default: break;
     }
 }
 
 void WindowInput::ControllerButton(const SDL_ControllerButtonEvent& button) {
     const bool down = button.type == SDL_CONTROLLERBUTTONDOWN;
-    TouchControls& controls = TouchControls::Current();
     switch (button.button) {
     case SDL_CONTROLLER_BUTTON_A: Hold("Fire", down); break;
     case SDL_CONTROLLER_BUTTON_B: Hold("Back", down); break;
@@ -196,10 +197,10 @@ void WindowInput::ControllerButton(const SDL_ControllerButtonEvent& button) {
     case SDL_CONTROLLER_BUTTON_START: Hold("Pause", down); break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: Hold("Select Previous Weapon", down); break;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: Hold("Select Next Weapon", down); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: controls.SetAxis("Xbox Dpad X", down ? -1.0f : 0.0f); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: controls.SetAxis("Xbox Dpad X", down ? 1.0f : 0.0f); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: controls.SetAxis("Xbox Dpad Y", down ? 1.0f : 0.0f); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: controls.SetAxis("Xbox Dpad Y", down ? -1.0f : 0.0f); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: SetAxis("Xbox Dpad X", down ? -1.0f : 0.0f); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: SetAxis("Xbox Dpad X", down ? 1.0f : 0.0f); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: SetAxis("Xbox Dpad Y", down ? 1.0f : 0.0f); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: SetAxis("Xbox Dpad Y", down ? -1.0f : 0.0f); break;
     default: break;
     }
 }
@@ -212,16 +213,50 @@ bool WindowInput::SetCaptured(bool captured) {
 }
 
 void WindowInput::LetGoOfEverything() {
+    if (observer_) observer_->PointersCancelled();
     InterfaceInput::Current().CancelAll();
     mouseButtonsDown_.clear();
     lookingWithMouse_ = false;
     fingers_.clear();
     lookingFingers_.clear();
     TouchControls& controls = TouchControls::Current();
-    for (const std::string& key : keysDown_) controls.KeyChanged(key, false);
+    for (const std::string& key : keysDown_) KeyChanged(key, false);
     keysDown_.clear();
-    for (const std::string& button : buttonsHeld_) controls.Release(button);
+    for (const std::string& button : buttonsHeld_) {
+        if (observer_) observer_->ButtonHeld(button, false);
+        controls.Release(button);
+    }
     buttonsHeld_.clear();
+}
+
+void WindowInput::PointerDown(Vector2 point, int id) {
+    if (observer_) observer_->PointerDown(point, id);
+    InterfaceInput::Current().PointerDown(point, id);
+}
+
+void WindowInput::PointerMove(Vector2 point, int id) {
+    if (observer_) observer_->PointerMove(point, id);
+    InterfaceInput::Current().PointerMove(point, id);
+}
+
+void WindowInput::PointerUp(Vector2 point, int id) {
+    if (observer_) observer_->PointerUp(point, id);
+    InterfaceInput::Current().PointerUp(point, id);
+}
+
+void WindowInput::AddAxisMovement(std::string_view axis, float amount) {
+    if (observer_) observer_->AxisMoved(axis, amount);
+    TouchControls::Current().AddAxisMovement(axis, amount);
+}
+
+void WindowInput::SetAxis(std::string_view axis, float value) {
+    if (observer_) observer_->AxisSet(axis, value);
+    TouchControls::Current().SetAxis(axis, value);
+}
+
+void WindowInput::KeyChanged(const std::string& key, bool down) {
+    if (observer_) observer_->KeyChanged(key, down);
+    TouchControls::Current().KeyChanged(key, down);
 }
 
 WindowInput::Action WindowInput::Handle(const SDL_Event& event) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/Core/Math.h"
+#include "Platform/Window/InputObserver.h"
 
 namespace Platform::detail {
 
@@ -26,6 +27,8 @@ public:
     /// returns whether it changed.
     bool SetCaptured(bool captured);
     bool captured() const { return captured_; }
+    /// Told of every input handed to the engine (a recording); nullptr for none.
+    void SetObserver(InputObserver* observer) { observer_ = observer; }
 
     /// Look axis units per pixel of mouse movement: the same as a look pad of sensitivity 1.
     static constexpr float lookPerPixel = 1.0f;
@@ -46,6 +49,13 @@ private:
     void Look(Vector2 pixels);
     void Hold(const std::string& button, bool down);
     void NudgeZoomSlider(float steps);
+    // The engine's side of the input, each also told to the observer.
+    void PointerDown(Vector2 point, int id);
+    void PointerMove(Vector2 point, int id);
+    void PointerUp(Vector2 point, int id);
+    void AddAxisMovement(std::string_view axis, float amount);
+    void SetAxis(std::string_view axis, float value);
+    void KeyChanged(const std::string& key, bool down);
 
     Vector2 pixelScale_{1, 1};
     std::set<int> mouseButtonsDown_;   // engine pointer ids
@@ -56,6 +66,7 @@ private:
     std::set<std::string> keysDown_;
     std::set<std::string> buttonsHeld_;  // by the gamepad
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    InputObserver* observer_ = nullptr;
 };
 
 } // namespace Platform::detail
