@@ -146,7 +146,9 @@ const char* Window::HelpText() {
            "R, or the gamepad's X: reload\n"
            "Esc, or the gamepad's B: back\n"
            "Gamepad sticks: move and look; Start: pause\n"
-           "F11: fullscreen          F1: this help";
+           "F11: fullscreen          F1: this help\n"
+           "\n"
+           "Scope: range to the aim and the rifle's reach, lower right (red: out of reach)";
 }
 
 void Window::EndFrame() {
