@@ -148,8 +148,9 @@ const char* Window::HelpText() {
            "Gamepad sticks: move and look; Start: pause\n"
            "F11: fullscreen          F1: this help\n"
            "\n"
-           "Scope: range to the aim and the rifle's reach, lower right (red: out of reach)\n"
-           "A missed shot: a marker where it struck, and how far and which way it passed";
+           "Scope: range to the aim and the rifle's reach, upper right (red: out of reach)\n"
+           "A missed shot: a marker where it struck, and how far and which way it passed\n"
+           "Settings, AIM COMFORT: left-handed HUD, colour-blind-safe aids, reset aim";
 }
 
 void Window::EndFrame() {
