@@ -151,7 +151,8 @@ const char* Window::HelpText() {
            "Scope: range to the aim and the rifle's reach, upper right (red: out of reach)\n"
            "A missed shot: a marker where it struck, and how far and which way it passed\n"
            "Bullet time: any key or a tap skips to the kill; the complete screen replays it\n"
-           "Settings, AIM COMFORT: left-handed HUD, colour-blind-safe aids, reset aim";
+           "Settings, AIM COMFORT: left-handed HUD, colour-blind-safe aids, marks over who\n"
+           "heard a shot, reset aim";
 }
 
 void Window::EndFrame() {
