@@ -27,7 +27,10 @@ void ShotReview::Bind(Platform::Binder& binder) {
 
 void ShotReview::Awake() {
     missedShots_ = 0;  // one HUD per level played
-    // The weapon raises OnFirstShotMissed while it resolves a ray, and the trace once it is done.
+    // The weapon raises OnFirstShotMissed while it resolves a ray, and the trace once it is done;
+    // a shot that casts no ray (a blow, a projectile) leaves nothing behind for the next one.
+    shot_ = Platform::ScopedConnection(WeaponBehavior::onFireOneShot,
+                                       WeaponBehavior::onFireOneShot.Add([this] { weaponMissed_ = false; }));
     missed_ = Platform::ScopedConnection(WeaponBehavior::OnFirstShotMissed,
                                          WeaponBehavior::OnFirstShotMissed.Add([this] { weaponMissed_ = true; }));
     traced_ = Platform::ScopedConnection(

@@ -53,5 +53,5 @@ private:
     bool markerShown_ = false;
     Platform::Vector3 struckPoint_{0, 0, 0};
     double shownUntil_ = -1;
-    Platform::ScopedConnection traced_, missed_;
+    Platform::ScopedConnection shot_, traced_, missed_;
 };
