@@ -35,6 +35,10 @@ void ComfortSettingsPanel::CloseClicked() {
     if (Platform::GameObject* shown = group.Get()) shown->SetActive(false);
 }
 
+void ComfortSettingsPanel::OnDisable() {
+    if (Platform::GameObject* shown = group.Get()) shown->SetActive(false);
+}
+
 void ComfortSettingsPanel::LeftHandedClicked() { Flip(ComfortSettings::leftHandedKey); }
 
 void ComfortSettingsPanel::ColourBlindClicked() { Flip(ComfortSettings::colourBlindKey); }

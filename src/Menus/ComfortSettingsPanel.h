@@ -26,6 +26,8 @@ public:
 
     void Bind(Platform::Binder& binder) override;
     void Start() override { ShowLabels(); }
+    /// The settings panel closing closes the group too: it opens on the panel next time.
+    void OnDisable() override;
 
 private:
     void Flip(const char* key);
