@@ -1,5 +1,6 @@
 #include "Gameplay/AlarmMarks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Gameplay/Levels/LevelHost.h"
@@ -51,9 +52,8 @@ void AlarmMarks::LateUpdate() {
     const LevelScript* level = hub ? hub->CurrentLevelScript() : nullptr;
     const Platform::Camera* camera = Platform::Camera::main();
     if (ComfortSettings::AlarmMarks() && shotFired_ && level && camera) {
-        for (const auto& listed : level->_animals) {
-            const GameObject* object = listed.Get();
-            if (!object || !object->activeInHierarchy() || !Alarmed(*object)) continue;
+        for (const GameObject* object : Candidates(*level)) {
+            if (!object->activeInHierarchy() || !Alarmed(*object)) continue;
             const Vector3 seen = camera->WorldToScreenPoint(MarkPoint(*object));
             if (seen.z <= 0) continue;  // behind the view
             GameObject* mark = MarkAt(shown++);
@@ -65,6 +65,16 @@ void AlarmMarks::LateUpdate() {
         }
     }
     HideFrom(shown);
+}
+
+std::vector<const GameObject*> AlarmMarks::Candidates(const LevelScript& level) {
+    std::vector<const GameObject*> found;
+    for (const auto& listed : level._animals)
+        if (const GameObject* object = listed.Get()) found.push_back(object);
+    // People hear shots by their own means too (a partner's alarm, a hostage's): every one in the level.
+    for (const CharacterBehaviour* person : level.gameObject().GetComponentsInChildren<CharacterBehaviour>())
+        if (std::find(found.begin(), found.end(), &person->gameObject()) == found.end()) found.push_back(&person->gameObject());
+    return found;
 }
 
 GameObject* AlarmMarks::MarkAt(std::size_t index) {

@@ -6,10 +6,12 @@
 #include "Platform/Core/Event.h"
 #include "Platform/Core/GameObject.h"
 
-/// "Who heard the shot": once a shot has been fired in the level, every listed animal or person
-/// that is alarmed shows a small mark over its head for as long as it stays alarmed and alive. An
-/// aid the player turns on in the settings (ComfortSettings::AlarmMarks): off, nothing shows, since
-/// the game's own alarm is silent.
+class LevelScript;
+
+/// "Who heard the shot": once a shot has been fired in the level, every animal it lists and every
+/// person in it that is alarmed shows a small mark over its head for as long as it stays alarmed
+/// and alive. An aid the player turns on in the settings (ComfortSettings::AlarmMarks): off,
+/// nothing shows, since the game's own alarm is silent.
 class AlarmMarks final : public Platform::Component {
 public:
     /// An inactive mark on the HUD; the marks shown are copies of it, "Mark0", "Mark1"... in order.
@@ -27,6 +29,8 @@ public:
     void LateUpdate() override;
 
 private:
+    /// The level's listed animals and people, then every other person in it, each once.
+    static std::vector<const Platform::GameObject*> Candidates(const LevelScript& level);
     Platform::GameObject* MarkAt(std::size_t index);
     void HideFrom(std::size_t index);
 
