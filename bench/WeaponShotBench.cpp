@@ -19,6 +19,7 @@
 #include "Platform/Physics/TerrainCollider.h"
 #include "Platform/Render/Camera.h"
 #include "Targets/QorvanAnimalDamage.h"
+#include "Weapons/ScopeRangeReadout.h"
 #include "Weapons/WeaponBehavior.h"
 
 #include <benchmark/benchmark.h>
@@ -213,5 +214,22 @@ void BM_WeaponShot(benchmark::State& state) {
     state.counters["reports"] = double(world.reports) / shots;
 }
 BENCHMARK(BM_WeaponShot)->Arg(0)->Arg(1)->Arg(2)->ArgName("aim (0 animal, 1 scenery, 2 sky)");
+
+/// The scope's range finder, read every frame the scope shows: one spread-free ray along the
+/// weapon's aim, out to 3,000 m (past the 1,200 m reach, to say what lies out of it).
+void BM_ScopeRangeFinder(benchmark::State& state) {
+    ShotWorld world;
+    const Aim aim = static_cast<Aim>(state.range(0));
+    auto* finder = world.camera->gameObject().AddComponent<ScopeRangeReadout>();
+    std::vector<Vector3> points;
+    for (std::size_t i = 0; i < 256; ++i) points.push_back(world.AimPoint(aim, i));
+    std::size_t next = 0, measured = 0;
+    for (auto _ : state) {
+        world.camera->LookAt(points[next++ % points.size()]);
+        measured += finder->MeasureRange(*world.weapon).has_value();
+    }
+    state.counters["measured share"] = double(measured) / double(next);
+}
+BENCHMARK(BM_ScopeRangeFinder)->Arg(0)->Arg(1)->Arg(2)->ArgName("aim (0 animal, 1 scenery, 2 sky)");
 
 } // namespace

@@ -125,28 +125,60 @@ GameObject* BulletTimeCamera::PlaceDeathCamera(const Transform& target) {
 
 Platform::Routine BulletTimeCamera::DeathTimer(Platform::Ref<Transform> bullet, Platform::Ref<Transform> target,
                                                Platform::Ref<GameObject> cameraHolder) {
+    finale_ = Finale::Closing;
+    cameraHolder_ = cameraHolder;
     auto closing = [&] {
         if (!bullet || !target || !Bullet::instance || !Bullet::instance->gameObject().activeInHierarchy()) return false;
         return glm::length(bullet->position() - target->position()) > finaleDistance;
     };
     while (closing()) co_await Platform::NextFrame();
 
-    if (cameraHolder) {
-        Transform& holder = cameraHolder->transform();
-        const Vector3 turned{0, holder.localEulerAngles().y + cameraTurnDegrees, 0};
-        Platform::Tweens::Current().LocalRotate(holder, turned, cameraTurnSeconds, Platform::RotateMode::Fast);
+    SlowTheWorld();
+    co_await Platform::WaitForSecondsRealtime(slowSeconds);
+    ShowTheDeathCamera();
+    co_await Platform::WaitForSecondsRealtime(shakenSeconds);
+    RestoreTime();
+}
+
+void BulletTimeCamera::SlowTheWorld() {
+    if (GameObject* holder = cameraHolder_.Get()) {
+        Transform& turning = holder->transform();
+        const Vector3 turned{0, turning.localEulerAngles().y + cameraTurnDegrees, 0};
+        Platform::Tweens::Current().LocalRotate(turning, turned, cameraTurnSeconds, Platform::RotateMode::Fast);
     }
     Platform::Time::SetTimeScale(finaleTimeScale);
     Platform::Time::SetFixedDeltaTime(Platform::Time::timeScale() * physicsStepPerTimeScale);
-    co_await Platform::WaitForSecondsRealtime(slowSeconds);
+    finale_ = Finale::Slowed;
+}
 
+void BulletTimeCamera::ShowTheDeathCamera() {
     Platform::Device::Vibrate();
     if (GameObject* camera = hub_.Death_Camera.Get()) {
         camera->SetActive(true);
         if (auto* shake = camera->GetComponent<Shake>()) shake->SetEnabled(true);
     }
-    co_await Platform::WaitForSecondsRealtime(shakenSeconds);
+    finale_ = Finale::Shaken;
+}
 
+void BulletTimeCamera::RestoreTime() {
     Platform::Time::SetTimeScale(1);
     Platform::Time::SetFixedDeltaTime(Platform::Time::timeScale() * physicsStepPerTimeScale);
+    finale_ = Finale::Over;
+}
+
+bool BulletTimeCamera::SkipToTheKill() {
+    if (finale_ == Finale::None || finale_ == Finale::Over) return false;
+    hub_.StopRoutine("DeathTimer");
+    // What the timer had still to do, in its order, without its waits: the strike the dash would
+    // have ended in, the slowed finale, the death camera, normal time.
+    if (finale_ == Finale::Closing) {
+        if (Bullet* bullet = Bullet::instance; bullet && !bullet->isTargetHit && bullet->gameObject().activeInHierarchy()) {
+            bullet->transform().SetPosition(bullet->hit.point);
+            bullet->TargetHit(bullet->hit.collider.Get());
+        }
+        SlowTheWorld();
+    }
+    if (finale_ == Finale::Slowed) ShowTheDeathCamera();
+    RestoreTime();
+    return true;
 }

@@ -36,6 +36,12 @@ public:
 
     /// Every rule a shot must pass, in order; the first that fails answers.
     bool Qualifies(const Platform::RaycastHit& hit, const Platform::GameObject& bullet, float damageAmt) const;
+    /// The player skips the kill camera: the bullet strikes now (as the dash would end), and the
+    /// finale's remaining steps follow at once (the slow-down, the death camera, normal time).
+    /// False when no bullet time is running.
+    bool SkipToTheKill();
+    /// Bullet time is running: from the request to the end of its finale.
+    bool Running() const { return finale_ != Finale::None && finale_ != Finale::Over; }
 
 private:
     void FreezeTheLevel(WeaponBehavior* weapon);
@@ -47,6 +53,14 @@ private:
     Platform::Routine HideMuzzleFlash(Platform::Ref<Platform::Transform> flash);
     Platform::Routine DeathTimer(Platform::Ref<Platform::Transform> bullet, Platform::Ref<Platform::Transform> target,
                                  Platform::Ref<Platform::GameObject> cameraHolder);
+    // The death timer's steps, also taken at once by a skip.
+    void SlowTheWorld();
+    void ShowTheDeathCamera();
+    void RestoreTime();
+
+    enum class Finale { None, Closing, Slowed, Shaken, Over };
+    Finale finale_ = Finale::None;
+    Platform::Ref<Platform::GameObject> cameraHolder_;
 
     GamePlayManager& hub_;
 };

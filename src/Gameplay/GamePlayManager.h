@@ -206,6 +206,8 @@ public:
     void SetFailHintText(const std::string& text);
     /// Unlocks the next level of the current chapter when the current one is the last open one.
     static void UnlockNextLevel();
+    /// The bullet time being played (the kill camera), for its skip.
+    BulletTimeCamera& bulletTime() { return bulletTime_; }
 
     void Bind(Platform::Binder& binder) override;
     void Awake() override;

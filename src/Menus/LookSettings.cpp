@@ -15,7 +15,7 @@ void LookSettings::Bind(Platform::Binder& binder) {
         .Operation("InvertClicked", this, &LookSettings::InvertClicked);
 }
 
-void LookSettings::Start() {
+void LookSettings::ShowStored() {
     // Without notifying: showing the stored values must not write them back.
     if (Platform::Slider* slider = aimSlider.Get())
         slider->SetValueWithoutNotify(Preferences::GetFloat(DesktopLook::sensitivityKey, DesktopLook::defaultSensitivity));

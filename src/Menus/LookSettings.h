@@ -17,7 +17,9 @@ public:
     void InvertClicked();
 
     void Bind(Platform::Binder& binder) override;
-    void Start() override;
+    void Start() override { ShowStored(); }
+    /// Shows the stored values (without storing them again), as after a reset to defaults.
+    void ShowStored();
 
 private:
     void ShowInvert();

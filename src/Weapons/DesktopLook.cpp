@@ -16,6 +16,19 @@ float DesktopLook::DegreesPerPixel(float fieldOfView, float zoom, float sensitiv
     return degreesPerPixel * (fieldOfView / 60.0f) * blended;
 }
 
+float DesktopLook::PlayerSensitivity(float zoom) {
+    const float sensitivity = Platform::Preferences::GetFloat(sensitivityKey, defaultSensitivity);
+    const float zoomed = Platform::Preferences::GetFloat(zoomedSensitivityKey, defaultSensitivity);
+    return sensitivity + (zoomed - sensitivity) * Platform::Mathf::Clamp(zoom, 0, 1);
+}
+
+float DesktopLook::VerticalSign() { return Platform::Preferences::GetInt(invertKey, 0) != 0 ? -1.0f : 1.0f; }
+
+float DesktopLook::CurrentZoom() {
+    const auto* slider = Platform::DriverHooks::Current().zoomSlider();
+    return slider && slider->value ? slider->value() : 0.0f;
+}
+
 void DesktopLook::OnEnable() { TouchControls::Current().SetPointerCaptureWanted(true); }
 
 void DesktopLook::OnDisable() { TouchControls::Current().SetPointerCaptureWanted(false); }
@@ -34,14 +47,11 @@ void DesktopLook::Update() {
     SmoothMouseLook* look = Look();
     const Platform::Camera* camera = Platform::Camera::main();
     if (!look || !camera) return;
-    const auto* slider = Platform::DriverHooks::Current().zoomSlider();
-    const float zoom = slider && slider->value ? slider->value() : 0.0f;
-    const float perPixel =
-        DegreesPerPixel(camera->fieldOfView, zoom, Platform::Preferences::GetFloat(sensitivityKey, defaultSensitivity),
-                        Platform::Preferences::GetFloat(zoomedSensitivityKey, defaultSensitivity));
-    const float vertical = Platform::Preferences::GetInt(invertKey, 0) != 0 ? -1.0f : 1.0f;
+    // The two sensitivities are blended once here: DegreesPerPixel gets the blend for both ends.
+    const float sensitivity = PlayerSensitivity(CurrentZoom());
+    const float perPixel = DegreesPerPixel(camera->fieldOfView, 0, sensitivity, sensitivity);
     look->rotationX += x * perPixel;
-    look->rotationY -= y * perPixel * vertical;  // up looks up (positive pitch looks down)
+    look->rotationY -= y * perPixel * VerticalSign();  // up looks up (positive pitch looks down)
 }
 
 void DesktopLook::ToggleScope() {

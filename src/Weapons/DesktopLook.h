@@ -22,6 +22,13 @@ public:
     /// zoom (0 to 1) between the two sensitivities.
     static float DegreesPerPixel(float fieldOfView, float zoom, float sensitivity, float zoomedSensitivity);
 
+    /// The player's look sensitivity at zoom (0 to 1): the two settings blended by the zoom.
+    static float PlayerSensitivity(float zoom);
+    /// -1 when the player has turned vertical look round, else 1.
+    static float VerticalSign();
+    /// The scope's zoom now (the zoom slider's value, 0 to 1), 0 without a slider.
+    static float CurrentZoom();
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -3,6 +3,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/FirstPerson/RigSearch.h"
+#include "Weapons/DesktopLook.h"
 #include "Weapons/InputControl.h"
 #include "Weapons/SmoothMouseLook.h"
 
@@ -51,8 +52,10 @@ void TouchScriptNavy::OnTouchMove(Platform::Vector2 touch) {
     onTouchMovEvent.Raise(touch);
     const float perDegree = Zoomed() ? ZoomedTouchDrag : UnZoomedTouchDrag;
     if (SmoothMouseLook* look = smoothMouseLook.Get(); look && perDegree != 0) {
-        look->rotationX += moved.x / perDegree;
-        look->rotationY -= moved.y / perDegree;
+        // The player's own look settings on top (1 and upright unless changed in the settings).
+        const float sensitivity = DesktopLook::PlayerSensitivity(DesktopLook::CurrentZoom());
+        look->rotationX += moved.x / perDegree * sensitivity;
+        look->rotationY -= moved.y / perDegree * sensitivity * DesktopLook::VerticalSign();
     }
     sx = touch.x;
     sy = touch.y;

@@ -5,6 +5,7 @@
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Event.h"
 #include "Platform/Core/Math.h"
+#include "Platform/Core/Ray.h"
 #include "Platform/FirstPerson/FirstPersonWeapon.h"
 #include "Platform/Physics/Physics.h"
 
@@ -61,6 +62,14 @@ public:
     static inline WBFireOneShot onFireOneShot;
     /// A shot struck something that is no target.
     static inline FirstShotMissed OnFirstShotMissed;
+    /// One ray of a shot once its hits are resolved: where it started, its direction (unit length)
+    /// and, when it struck something within range, the hit. The player's aids listen to it.
+    struct ShotTrace {
+        Platform::Vector3 origin, direction;
+        bool struck = false;
+        Platform::RaycastHit hit;
+    };
+    static inline Platform::Event<const ShotTrace&> onShotTraced;
 
     // ---- references (bound when the weapon starts; scene data may set them) ----
     Platform::Ref<Platform::Transform> bulletSlowMotion;
@@ -269,6 +278,9 @@ public:
     void HitObject(const Platform::RaycastHit& hit, const Platform::Vector3& directionArg, bool isSecondCast);
     /// Direction of one ray: the look direction spread by the current spread (not normalised).
     Platform::Vector3 SprayDirection();
+    /// The ray a shot fired now would cast, without its spread: from the camera along the weapon's
+    /// forward (the look direction plus it in the deadzone-aiming mode), unit length.
+    Platform::Ray AimRay() const;
 
     // ---- ammunition ----
     /// One reload, or one step of a shell-by-shell reload.

@@ -300,13 +300,20 @@ void WeaponBehavior::CastShot(bool melee) {
 }
 
 void WeaponBehavior::CastRay(const Vector3& origin, const Vector3& along, const Vector3& directionArg) {
-    RaycastHit hit;
-    if (!Physics::Raycast(origin, along, hit, range, bulletMask)) return;  // the sky: nothing more
+    ShotTrace trace{origin, Normalized(along), false, {}};
+    RaycastHit& hit = trace.hit;
+    if (!Physics::Raycast(origin, along, hit, range, bulletMask)) {  // the sky: nothing more
+        onShotTraced.Raise(trace);
+        return;
+    }
+    trace.struck = true;
     HitObject(hit, directionArg, false);
     const GameObject* struck = hit.gameObject();
-    if (!struck || !struck->CompareTag("Water")) return;
-    RaycastHit below;
-    if (Physics::Raycast(hit.point, direction, below, range, liquidMask)) HitObject(below, directionArg, true);
+    if (struck && struck->CompareTag("Water")) {
+        RaycastHit below;
+        if (Physics::Raycast(hit.point, direction, below, range, liquidMask)) HitObject(below, directionArg, true);
+    }
+    onShotTraced.Raise(trace);
 }
 
 void WeaponBehavior::CastMelee() {

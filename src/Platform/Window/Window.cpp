@@ -149,6 +149,12 @@ const char* Window::HelpText() {
            "Esc, or the gamepad's B: back\n"
            "Gamepad sticks: move and look; Start: pause\n"
            "F11: fullscreen          F1: this help\n"
+           "\n"
+           "Scope: range to the aim and the rifle's reach, upper right (red: out of reach)\n"
+           "A missed shot: a marker where it struck, and how far and which way it passed\n"
+           "Bullet time: any key or a tap skips to the kill; the complete screen replays it\n"
+           "Settings, AIM COMFORT: left-handed HUD, colour-blind-safe aids, marks over who\n"
+           "heard a shot, reset aim\n"
            "Main menu, STATISTICS: shots, hits, accuracy, kills, the last 20 levels\n"
            "Settings, YOUR DATA: export or import the save (save-export.json); PRIVACY: consent again\n"
            "./play --record FILE: this session as a script that plays it again headless";
