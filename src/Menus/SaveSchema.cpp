@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "Menus/Session/ComfortSettings.h"
 #include "Menus/Session/Constants.h"
 #include "Menus/Session/SniperConstants.h"
 #include "Menus/Session/Statistics.h"
@@ -60,6 +61,9 @@ const SaveSchema::Entry entries[] = {
     Decimal(DesktopLook::sensitivityKey, 0.2, 3),
     Decimal(DesktopLook::zoomedSensitivityKey, 0.2, 3),
     Whole(DesktopLook::invertKey, 0, 1),
+    Whole(ComfortSettings::leftHandedKey, 0, 1),
+    Whole(ComfortSettings::colourBlindKey, 0, 1),
+    Whole(ComfortSettings::alarmMarksKey, 0, 1),
     Whole(Statistics::shotsKey, 0, most),
     Whole(Statistics::hitsKey, 0, most),
     Whole(Statistics::headshotsKey, 0, most),
