@@ -75,12 +75,15 @@ float FrameRenderer::WorldScaleFor(float quality, bool softwareRenderer, std::st
     return std::min(1.0f, 0.75f + 0.5f * quality);
 }
 
+bool FrameRenderer::CheapShadingFor(float quality) { return quality < cheapShadingBelow; }
+
 void FrameRenderer::ApplyQuality() {
     const float quality = qualitySource_ ? qualitySource_() : 1.0f;
     if (quality == quality_) return;
     quality_ = quality;
     std::string note;
     drawing_->SetWorldScale(WorldScaleFor(quality, software_, worldScaleChoice_, note));
+    drawing_->SetCheapShading(CheapShadingFor(quality));
     if (!note.empty()) Log::Write("RENDER: " + note);
 }
 

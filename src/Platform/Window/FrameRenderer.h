@@ -54,6 +54,10 @@ public:
     /// the default; on a graphics card 0.75 at the lowest and full size from the middle up. choice,
     /// the SNIPER_WORLD_SCALE setting (0.25 to 1), decides when given; anything else is said in note.
     static float WorldScaleFor(float quality, bool softwareRenderer, std::string_view choice, std::string& note);
+    /// Whether a quality lights and fogs the corners of each triangle and blends across, in place of
+    /// every pixel (and draws no shadows): the lowest third of the slider.
+    static bool CheapShadingFor(float quality);
+    static constexpr float cheapShadingBelow = 1.0f / 3;
     /// A renderer drawing on the processor (no graphics card), by the name the driver gives.
     static bool SoftwareRenderer(std::string_view graphicsName);
 
