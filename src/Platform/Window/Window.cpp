@@ -146,6 +146,7 @@ const char* Window::HelpText() {
            "R, or the gamepad's X: reload\n"
            "Esc, or the gamepad's B: back\n"
            "Gamepad sticks: move and look; Start: pause\n"
+           "Settings, LOW-END: the low-end preset (60 frames a second without a graphics card)\n"
            "F11: fullscreen          F1: this help";
 }
 

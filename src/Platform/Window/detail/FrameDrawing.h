@@ -43,7 +43,8 @@ public:
     /// window; the interface is always drawn at full size).
     void SetWorldScale(float scale) { worldScale_ = scale; }
     float worldScale() const { return worldScale_; }
-    /// Light and air worked out at the corners of each triangle, not at every pixel (no shadows then).
+    /// Light and air worked out at the corners of each triangle, not at every pixel, where no
+    /// shadows are drawn.
     void SetCheapShading(bool cheap) { cheapShading_ = cheap; }
     bool shadowsAllowed() const { return shadows_.allowed(); }
 

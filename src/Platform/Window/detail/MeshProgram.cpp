@@ -186,8 +186,9 @@ std::string Defines(const MeshProgram::Case& shading) {
 
 MeshProgram::Case MeshProgram::Case::Of(const Lighting& lighting) {
     Case shading;
-    shading.cheap = lighting.cheapShading;
-    shading.shadows = lighting.shadows && !shading.cheap;
+    // Shadows need the light worked out per pixel: where they are drawn the shading stays full.
+    shading.shadows = lighting.shadows;
+    shading.cheap = lighting.cheapShading && !lighting.shadows;
     shading.lamps = lighting.localLightCount > 0;
     if (lighting.fogMode >= 0) shading.air = 2 + std::min(lighting.fogMode, 2);
     else if (lighting.fogMode < 0 && lighting.hazeDistance > 0) shading.air = 1;

@@ -11,7 +11,7 @@ namespace Platform::detail {
 /// The mesh shader made for one case of the scene's lighting: with or without the sun's shadows,
 /// with or without lamps, one kind of air (none, the horizon's haze, or one of the fogs), and the
 /// full shading per pixel or the cheap one (light and air worked out at the corners, for the lowest
-/// qualities). Each program leaves out what its case does not use, so a pixel costs only what it shows.
+/// qualities where no shadows are drawn). Each program leaves out what its case does not use, so a pixel costs only what it shows.
 class MeshProgram {
 public:
     struct Case {

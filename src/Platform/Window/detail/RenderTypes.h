@@ -72,7 +72,7 @@ struct Lighting {
     /// would burn a sunlit surface out to a flat colour.
     float exposure = 1;
     /// The lowest qualities light and fog the corners of each triangle and blend across, in place
-    /// of every pixel (no shadows then).
+    /// of every pixel, where no shadows are drawn.
     bool cheapShading = false;
 };
 
