@@ -1,6 +1,7 @@
 // The simulation of a level as a player plays it, headless (no drawing), per frame:
-// - every shipped level of the hunting chapters, started from its objective screen and run for two
-//   seconds first (args: chapter, level). Counters: animals (alive in the level), allocs/frame;
+// - every shipped level (BM_LevelFrameHeadless/NAME, the chapters the gameplay scene lists), started
+//   from its objective screen and run for two seconds first. Counters: animals (alive in the level),
+//   allocs/frame;
 // - the free hunt with 25 to 400 animals walking their packs' routes (the hub's own pack templates,
 //   copied and spread over the clearing). Goal: 200 animals under 2 ms a frame on 2 cores;
 // - the main menu over its live backdrop;
@@ -34,8 +35,11 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Support/TempFolder.h"
 
@@ -121,18 +125,79 @@ void MeasureFrames(benchmark::State& state, RunningGame& played) {
     state.counters["rss_MiB"] = ResidentMiB();
 }
 
-void BM_LevelFrameHeadless(benchmark::State& state) {
-    RunningGame played(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!played.level()) return state.SkipWithError("the level did not start");
-    MeasureFrames(state, played);
+
+struct ShippedLevel {
+    int chapter, level;
+    std::string name;
+};
+
+/// The object at a path of names ("/Chapters/DeerHunt") among a scene file's objects, or nullptr.
+const nlohmann::json* ObjectAt(const nlohmann::json& objects, std::string_view path) {
+    const nlohmann::json* siblings = &objects;
+    const nlohmann::json* found = nullptr;
+    for (std::size_t start = 1; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string name(path.substr(start, end - start));
+        found = nullptr;
+        if (siblings)
+            for (const auto& object : *siblings)
+                if (object.is_object() && object.value("name", "") == name) found = &object;
+        if (!found) return nullptr;
+        siblings = found->contains("children") ? &(*found)["children"] : nullptr;
+        start = end + 1;
+    }
+    return found;
 }
-BENCHMARK(BM_LevelFrameHeadless)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
-    ->Args({2, 0})
-    ->Args({2, 1})
-    ->Args({2, 2})
-    ->ArgNames({"chapter", "level"})
-    ->Unit(benchmark::kMicrosecond);
+
+/// The component of that type on a scene file's object, or nullptr.
+const nlohmann::json* ComponentOf(const nlohmann::json& object, std::string_view type) {
+    if (object.contains("components"))
+        for (const auto& component : object["components"])
+            if (component.value("type", "") == type) return &component;
+    return nullptr;
+}
+
+/// Every level the menu offers, in the order the hub lists its chapters: read from the shipped
+/// gameplay scene, so a new chapter or level is measured without a change here. Chapters whose mode
+/// name starts with "Test" are not in the menu.
+std::vector<ShippedLevel> ShippedLevels() {
+    std::ifstream file(std::filesystem::path(BenchSupport::ShippedAssetRoot()) / "scenes" / "GamePlayScene.json");
+    const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false, true);
+    std::vector<ShippedLevel> levels;
+    if (scene.is_discarded() || !scene.contains("objects")) return levels;
+    const nlohmann::json& objects = scene["objects"];
+    const nlohmann::json* hub = nullptr;
+    for (const auto& object : objects)
+        if (object.is_object() && (hub = ComponentOf(object, "GamePlayManager"))) break;
+    if (!hub || !hub->contains("chapters")) return levels;
+    int chapter = 0;
+    for (const auto& path : (*hub)["chapters"]) {
+        const nlohmann::json* object = path.is_string() ? ObjectAt(objects, path.get<std::string>()) : nullptr;
+        const nlohmann::json* script = object ? ComponentOf(*object, "ChapterScript") : nullptr;
+        if (script && script->value("ModeName", "").rfind("Test", 0) != 0 && script->contains("levelArray")) {
+            int level = 0;
+            for (const auto& levelPath : (*script)["levelArray"]) {
+                const std::string name = levelPath.is_string() ? levelPath.get<std::string>() : "?";
+                levels.push_back({chapter, level++, name.substr(name.rfind('/') + 1)});
+            }
+        }
+        ++chapter;
+    }
+    return levels;
+}
+
+/// One BM_LevelFrameHeadless/NAME per shipped level.
+const int registeredLevels = [] {
+    for (const ShippedLevel& shipped : ShippedLevels())
+        benchmark::RegisterBenchmark(("BM_LevelFrameHeadless/" + shipped.name).c_str(),
+                                     [shipped](benchmark::State& state) {
+                                         RunningGame played(shipped.chapter, shipped.level);
+                                         if (!played.level()) return state.SkipWithError("the level did not start");
+                                         MeasureFrames(state, played);
+                                     })
+            ->Unit(benchmark::kMicrosecond);
+    return 0;
+}();
 
 /// Copies the hub's pack templates into the level until it holds count animals, each copy moved
 /// somewhere over the clearing so the packs do not walk on top of one another.

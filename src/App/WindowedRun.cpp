@@ -11,6 +11,7 @@
 #include "App/CommandLine.h"
 #include "App/ScriptDriver.h"
 #include "App/SessionRecorder.h"
+#include "Menus/LowEndPreset.h"
 #include "Menus/Session/Constants.h"
 #include "Platform/Audio/Audio.h"
 #include "Platform/Core/Log.h"
@@ -71,6 +72,9 @@ bool WindowedRun::Open(std::string& error) {
     // The settings' quality slider, as stored (1, the slider's own value, until it is moved).
     renderer_->SetQualitySource(
         [] { return Platform::Preferences::GetFloat(SingleSceneTemplate::Constants::quality, 1.0f); });
+    // The low-end preset, chosen on the first run from the renderer; the settings switch it.
+    LowEndPreset::ChooseAtFirstRun(renderer_->softwareRenderer());
+    renderer_->SetLowEndSource([] { return LowEndPreset::On(); });
     window_->SetPointerCaptureAllowed(true);  // the desktop's mouse look during play
     engine_.AddSystem(*renderer_);
     engine_.AddSystem(*window_);

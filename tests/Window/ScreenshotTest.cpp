@@ -228,6 +228,21 @@ TEST_F(ScreenshotTest, ABarrelChainShowsItsFireballThroughTheScope) {
     EXPECT_GT(fire[1], 8000) << "orange pixels without the shot: " << fire[0];
 }
 
+TEST_F(ScreenshotTest, TheLowEndPresetIsChosenOnTheSoftwareRendererAndCanBeSwitchedOff) {
+    // The first run stores the choice and draws the world at the lowest quality's half size; the
+    // preset switched off, the quality's own size (85 % at the default quality) comes back.
+    const std::regex scale(R"(the world drawn at ([0-9]+) %)");
+    std::smatch drawn;
+    std::ofstream(dir / "check.txt") << "expect pref LowEndPreset == 1\n";
+    ASSERT_EQ(Launch("--scene ScreenshotTest --script check.txt --bench-frames 3"), 0) << err;
+    ASSERT_TRUE(std::regex_search(out, drawn, scale)) << out << err;
+    EXPECT_EQ(drawn[1], "50");
+    std::ofstream(dir / "off.txt") << "pref LowEndPreset int 0\nframes 1\n";
+    ASSERT_EQ(Launch("--scene ScreenshotTest --script off.txt --bench-frames 3"), 0) << err;
+    ASSERT_TRUE(std::regex_search(out, drawn, scale)) << out << err;
+    EXPECT_EQ(drawn[1], "85");
+}
+
 TEST_F(ScreenshotTest, ScreenshotOptionsNeedTheWindow) {
     EXPECT_EQ(Launch("--headless --screenshot shot.png --script -"), 2);
     EXPECT_NE(err.find("leave out --headless"), std::string::npos) << err;

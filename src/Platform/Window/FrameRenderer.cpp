@@ -30,6 +30,8 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::string& error) {
     const char* choice = std::getenv("SNIPER_SHADOWS");
     std::string note;
     renderer->SetShadowsAllowed(ShadowsWanted(name ? name : "", choice ? choice : "", note));
+    // A shadows setting given outright holds under the low-end preset too.
+    renderer->shadowsChosen_ = choice && (std::string_view(choice) == "on" || std::string_view(choice) == "off");
     renderer->software_ = SoftwareRenderer(name ? name : "");
     if (const char* scale = std::getenv("SNIPER_WORLD_SCALE")) renderer->worldScaleChoice_ = scale;
     if (!note.empty()) Log::Write("RENDER: " + note);
@@ -38,7 +40,10 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::string& error) {
     return renderer;
 }
 
-void FrameRenderer::SetShadowsAllowed(bool allowed) { drawing_->SetShadowsAllowed(allowed); }
+void FrameRenderer::SetShadowsAllowed(bool allowed) {
+    shadowsWanted_ = allowed;
+    drawing_->SetShadowsAllowed(allowed && (shadowsChosen_ || !lowEnd_));
+}
 
 bool FrameRenderer::shadowsAllowed() const { return drawing_->shadowsAllowed(); }
 
@@ -75,12 +80,18 @@ float FrameRenderer::WorldScaleFor(float quality, bool softwareRenderer, std::st
     return std::min(1.0f, 0.75f + 0.5f * quality);
 }
 
+bool FrameRenderer::CheapShadingFor(float quality) { return quality < cheapShadingBelow; }
+
 void FrameRenderer::ApplyQuality() {
-    const float quality = qualitySource_ ? qualitySource_() : 1.0f;
-    if (quality == quality_) return;
+    const bool lowEnd = lowEndSource_ && lowEndSource_();
+    const float quality = lowEnd ? 0.0f : qualitySource_ ? qualitySource_() : 1.0f;
+    if (quality == quality_ && lowEnd == lowEnd_) return;
     quality_ = quality;
+    lowEnd_ = lowEnd;
+    drawing_->SetShadowsAllowed(shadowsWanted_ && (shadowsChosen_ || !lowEnd));
     std::string note;
     drawing_->SetWorldScale(WorldScaleFor(quality, software_, worldScaleChoice_, note));
+    drawing_->SetCheapShading(CheapShadingFor(quality));
     if (!note.empty()) Log::Write("RENDER: " + note);
 }
 

@@ -48,14 +48,24 @@ public:
     /// Where the drawing quality comes from, 0 (lowest) to 1 (the default), asked each frame: the
     /// game hands it its settings' quality. Without one the quality is 1.
     void SetQualitySource(std::function<float()> source) { qualitySource_ = std::move(source); }
+    /// Whether the low-end preset is on, asked each frame: it draws as the lowest quality does
+    /// (whatever the quality), without the sun's shadows unless SNIPER_SHADOWS asks for them.
+    /// Without one the preset is off.
+    void SetLowEndSource(std::function<bool()> source) { lowEndSource_ = std::move(source); }
     /// The share of the window's width and height the 3D world is drawn at for a quality, before it
     /// is scaled up to the window (the interface is always drawn at full size): on a software
     /// renderer, whose frames cost what their pixels cost, from 0.5 at the lowest quality to 0.85 at
     /// the default; on a graphics card 0.75 at the lowest and full size from the middle up. choice,
     /// the SNIPER_WORLD_SCALE setting (0.25 to 1), decides when given; anything else is said in note.
     static float WorldScaleFor(float quality, bool softwareRenderer, std::string_view choice, std::string& note);
+    /// Whether a quality lights and fogs the corners of each triangle and blends across, in place of
+    /// every pixel, where no shadows are drawn: the lowest third of the slider.
+    static bool CheapShadingFor(float quality);
+    static constexpr float cheapShadingBelow = 1.0f / 3;
     /// A renderer drawing on the processor (no graphics card), by the name the driver gives.
     static bool SoftwareRenderer(std::string_view graphicsName);
+    /// Whether this renderer's graphics are drawn on the processor.
+    bool softwareRenderer() const { return software_; }
 
     /// The next frame drawn is also read back (for a screenshot).
     void CaptureNextFrame() { captureRequested_ = true; }
@@ -65,14 +75,19 @@ public:
 private:
     FrameRenderer();
     void ReadBack();
-    /// Sets the world's scale from the quality when the quality changed.
+    /// Sets the world's scale, the shading and the shadows from the quality and the low-end preset
+    /// when either changed.
     void ApplyQuality();
 
     std::unique_ptr<detail::FrameDrawing> drawing_;
     RenderStats stats_;
     std::string helpText_;
     std::function<float()> qualitySource_;
+    std::function<bool()> lowEndSource_;
     float quality_ = -1;  // the quality the world scale was last worked out for
+    bool lowEnd_ = false;  // and whether the low-end preset was on
+    bool shadowsWanted_ = true;  // the shadows' choice at the start, which the preset overrides
+    bool shadowsChosen_ = false;  // unless SNIPER_SHADOWS gave it
     bool software_ = false;
     std::string worldScaleChoice_;
     bool captureRequested_ = false;

@@ -155,6 +155,7 @@ const char* Window::HelpText() {
            "Bullet time: any key or a tap skips to the kill; the complete screen replays it\n"
            "Settings, AIM COMFORT: left-handed HUD, colour-blind-safe aids, marks over who\n"
            "heard a shot, reset aim\n"
+           "Settings, LOW-END: the low-end preset (60 frames a second without a graphics card)\n"
            "Main menu, STATISTICS: shots, hits, accuracy, kills, the last 20 levels\n"
            "Settings, YOUR DATA: export or import the save (save-export.json); PRIVACY: consent again\n"
            "./play --record FILE: this session as a script that plays it again headless";

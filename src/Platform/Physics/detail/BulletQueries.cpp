@@ -165,17 +165,15 @@ public:
     NearestFirstWalk(const btVector3& from, const btVector3& to, ClosestRay& closest, bool libraryTerrainWalk)
         : from_(from), to_(to), closest_(closest), length_((to - from).length()), libraryTerrainWalk_(libraryTerrainWalk) {
         const btVector3 direction = (to - from) / length_;
-        for (int axis = 0; axis < 3; ++axis) {
+        for (int axis = 0; axis < 3; ++axis)
             inverse_[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
-            signs_[axis] = inverse_[axis] < 0;
-        }
     }
 
     void Run(const btDbvtBroadphase& broadphase) {
         PendingStack stack;
         for (const btDbvt* tree : {&broadphase.m_sets[0], &broadphase.m_sets[1]}) {
             btScalar enter = 0;
-            if (tree->m_root && Enters(tree->m_root, enter)) stack.push_back({tree->m_root, enter});
+            if (tree->m_root && Enters(tree->m_root, enter)) Push(stack, {tree->m_root, enter});
         }
         while (!stack.empty()) {
             const Pending next = stack.back();
@@ -194,8 +192,8 @@ public:
                 std::swap(enterFirst, enterSecond);
             }
             // The nearer child goes on top, to be walked first.
-            if (hitFirst && hitSecond) stack.push_back({second, enterSecond});
-            if (hitFirst || hitSecond) stack.push_back(hitFirst ? Pending{first, enterFirst} : Pending{second, enterSecond});
+            if (hitFirst && hitSecond) Push(stack, {second, enterSecond});
+            if (hitFirst || hitSecond) Push(stack, hitFirst ? Pending{first, enterFirst} : Pending{second, enterSecond});
         }
     }
 
@@ -225,10 +223,29 @@ private:
         int size_ = 0;
         std::vector<Pending> spill_;
     };
+    /// Puts a node on the stack and starts loading its children's boxes, which are tested when it
+    /// comes off: the walk waits on memory more than it computes.
+    static void Push(PendingStack& stack, const Pending& pending) {
+        if (pending.node->isinternal()) {
+            __builtin_prefetch(pending.node->childs[0]);
+            __builtin_prefetch(pending.node->childs[1]);
+        }
+        stack.push_back(pending);
+    }
     btScalar Reach() const { return closest_.m_closestHitFraction * length_; }
+    /// The library's slab test (btRayAabb2) read straight from the node, without branches or a copy
+    /// of its bounds: the walk's cost is mostly these tests and the loads of the nodes they read.
     bool Enters(const btDbvtNode* node, btScalar& enter) const {
-        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-        return btRayAabb2(from_, inverse_, signs_, bounds, enter, 0, Reach());
+        const btVector3& lo = node->volume.Mins();
+        const btVector3& hi = node->volume.Maxs();
+        btScalar nearest = -BT_LARGE_FLOAT, farthest = BT_LARGE_FLOAT;
+        for (int axis = 0; axis < 3; ++axis) {
+            const btScalar a = (lo[axis] - from_[axis]) * inverse_[axis], b = (hi[axis] - from_[axis]) * inverse_[axis];
+            nearest = std::max(nearest, std::min(a, b));
+            farthest = std::min(farthest, std::max(a, b));
+        }
+        enter = nearest;
+        return nearest <= farthest && farthest > 0 && nearest < Reach();
     }
     void Test(btBroadphaseProxy& proxy) {
         auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
@@ -247,7 +264,6 @@ private:
     btScalar length_;
     bool libraryTerrainWalk_;
     btVector3 inverse_;
-    unsigned signs_[3];
 };
 
 class AllRay final : public btCollisionWorld::RayResultCallback {

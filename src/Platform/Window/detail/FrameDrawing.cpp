@@ -94,6 +94,7 @@ void FrameDrawing::Light(const CameraView& view) {
     LightAllAround(settings);
     Air(settings, view);
     PickLocalLights(view);
+    lighting_.cheapShading = cheapShading_;
 }
 
 void FrameDrawing::LightOfTheSun() {

@@ -43,11 +43,15 @@ public:
     /// window; the interface is always drawn at full size).
     void SetWorldScale(float scale) { worldScale_ = scale; }
     float worldScale() const { return worldScale_; }
+    /// Light and air worked out at the corners of each triangle, not at every pixel, where no
+    /// shadows are drawn.
+    void SetCheapShading(bool cheap) { cheapShading_ = cheap; }
     bool shadowsAllowed() const { return shadows_.allowed(); }
 
 private:
     WorldTarget world_;
     float worldScale_ = 1;
+    bool cheapShading_ = false;
     /// Draws the camera into the picture being drawn, screenWidth x screenHeight pixels.
     void DrawCamera(const Camera& camera, int screenWidth, int screenHeight, DrawCounters& counters);
     static CameraView ViewOf(const Camera& camera, int width, int height);

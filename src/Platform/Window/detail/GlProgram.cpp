@@ -8,8 +8,8 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-GLuint GlProgram::Compile(GLenum stage, std::string_view source, std::string& log) {
-    const std::string text = "#version 330 core\n" + std::string(source);
+GLuint GlProgram::Compile(GLenum stage, std::string_view defines, std::string_view source, std::string& log) {
+    const std::string text = "#version 330 core\n" + std::string(defines) + std::string(source);
     const char* pointer = text.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &pointer, nullptr);
@@ -27,14 +27,14 @@ GLuint GlProgram::Compile(GLenum stage, std::string_view source, std::string& lo
 }
 
 bool GlProgram::Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
-                      std::string& error) {
+                      std::string& error, std::string_view defines) {
     std::string log;
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, defines, vertexSource, log);
     if (!vertex) {
         error = "RENDER: shader " + std::string(name) + ", vertex stage: " + log;
         return false;
     }
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, defines, fragmentSource, log);
     if (!fragment) {
         glDeleteShader(vertex);
         error = "RENDER: shader " + std::string(name) + ", fragment stage: " + log;

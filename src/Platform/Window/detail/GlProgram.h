@@ -15,14 +15,17 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     /// Compiles and links; false with error set (the stage and the compiler's log) when it fails.
-    bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource, std::string& error);
+    /// defines ("#define NAME VALUE" lines) go before both sources: a software renderer works out
+    /// both sides of every branch, so a program made for one case leaves the others out.
+    bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource, std::string& error,
+               std::string_view defines = {});
     void Use() const { glUseProgram(program_); }
     /// Location of a uniform (-1 when the compiler dropped it).
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
     GLuint id() const { return program_; }
 
 private:
-    static GLuint Compile(GLenum stage, std::string_view source, std::string& log);
+    static GLuint Compile(GLenum stage, std::string_view defines, std::string_view source, std::string& log);
     GLuint program_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Screen.h"
@@ -48,6 +49,7 @@ in vec4 vFill;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 const float PI = 3.14159265;
+#if RADIAL
 bool Shown() {
     int method = int(vFill.x + 0.5);
     if (method < 3) return true;
@@ -77,8 +79,11 @@ bool Shown() {
     if (method != 5 && turned > span + 1e-4) return false;
     return turned <= vFill.y * span;
 }
+#endif
 void main() {
+#if RADIAL
     if (!Shown()) discard;
+#endif
     vec4 color = texture(uTexture, vUv) * vColor;
     if (color.a < 0.002) discard;
     fragColor = color;
@@ -112,10 +117,14 @@ InterfacePass::~InterfacePass() {
 }
 
 bool InterfacePass::Build(std::string& error) {
-    if (!program_.Build("interface", vertexSource, fragmentSource, error)) return false;
+    if (!plainProgram_.Build("interface", vertexSource, fragmentSource, error, "#define RADIAL 0\n") ||
+        !radialProgram_.Build("interface", vertexSource, fragmentSource, error, "#define RADIAL 1\n"))
+        return false;
     if (!text_.Open(error)) return false;
-    screen_ = program_.Uniform("uScreen");
-    texture_ = program_.Uniform("uTexture");
+    plainScreen_ = plainProgram_.Uniform("uScreen");
+    plainTexture_ = plainProgram_.Uniform("uTexture");
+    radialScreen_ = radialProgram_.Uniform("uScreen");
+    radialTexture_ = radialProgram_.Uniform("uTexture");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindVertexArray(vertexArray_);
@@ -141,14 +150,15 @@ void InterfacePass::Add(const Quad& quad, bool clipped, const Rect& clip) {
     };
     const auto first = static_cast<GLsizei>(vertices_.size());
     for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[i]);
+    const bool radial = quad.fill.x > 2.5f;
     if (!commands_.empty()) {
         Command& last = commands_.back();
-        if (last.texture == quad.texture && SameClip(last.clipped, last.clip, clipped, clip)) {
+        if (last.texture == quad.texture && last.radial == radial && SameClip(last.clipped, last.clip, clipped, clip)) {
             last.count += 6;
             return;
         }
     }
-    commands_.push_back({quad.texture, clipped, clip, first, 6});
+    commands_.push_back({quad.texture, radial, clipped, clip, first, 6});
 }
 
 Color InterfacePass::ColorOf(const Graphic& graphic) {
@@ -318,16 +328,24 @@ void InterfacePass::Flush(DrawCounters& counters) {
     if (bytes > capacity_) capacity_ = std::max<std::size_t>(bytes * 2, 16384);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    program_.Use();
-    glUniform2f(screen_, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    glUniform1i(texture_, 0);
+    for (const auto& [program, screen, texture] : {std::tuple{&plainProgram_, plainScreen_, plainTexture_},
+                                                   std::tuple{&radialProgram_, radialScreen_, radialTexture_}}) {
+        program->Use();
+        glUniform2f(screen, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+        glUniform1i(texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    bool radialInUse = true;  // the radial program was made current last
     for (const Command& command : commands_) {
+        if (command.radial != radialInUse) {
+            (command.radial ? radialProgram_ : plainProgram_).Use();
+            radialInUse = command.radial;
+        }
         if (command.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(command.clip.x)), static_cast<GLint>(std::floor(command.clip.y)),

@@ -52,6 +52,7 @@ private:
     };
     struct Command {
         GLuint texture;
+        bool radial;  // has radial fills: drawn by the program that works them out
         bool clipped;
         Rect clip;
         GLsizei first;
@@ -84,10 +85,12 @@ private:
     };
     std::unordered_map<const Graphic*, Fade> fades_;
 
-    GlProgram program_;
+    /// Plain elements, and those with a radial fill (whose angles a software renderer would
+    /// otherwise work out for every pixel of the interface).
+    GlProgram plainProgram_, radialProgram_;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
     std::size_t capacity_ = 0;
-    GLint screen_ = -1, texture_ = -1;
+    GLint plainScreen_ = -1, plainTexture_ = -1, radialScreen_ = -1, radialTexture_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Command> commands_;
     /// Objects whose children a scroll view clips to the object's rectangle.

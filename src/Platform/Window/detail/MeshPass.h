@@ -1,11 +1,14 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Platform/Window/detail/GlProgram.h"
 #include "Platform/Window/detail/GpuResources.h"
+#include "Platform/Window/detail/MeshProgram.h"
 #include "Platform/Window/detail/RenderTypes.h"
 #include "Platform/Window/detail/TerrainMeshes.h"
 
@@ -41,20 +44,19 @@ private:
     };
     void Gather(const SceneContents& contents, const CameraView& view, GpuResources& resources, TerrainMeshes& terrains);
     void Upload();
-    void SetUniforms(const CameraView& view, const Lighting& lighting);
+    /// The program for the lighting's case, made when first needed; nullptr with error set when it cannot be.
+    const MeshProgram* ProgramFor(const Lighting& lighting, std::string& error);
+    /// Makes the lighting's program current; false (said in the log once) when it cannot be made.
+    bool SetUniforms(const CameraView& view, const Lighting& lighting);
     /// Draws items [first, last) of the instance list that share a mesh and picture in groups.
     void DrawRange(std::size_t first, std::size_t last, DrawCounters& counters);
 
-    GlProgram program_;
+    std::array<std::unique_ptr<MeshProgram>, MeshProgram::Case::count> programs_;
+    std::array<bool, MeshProgram::Case::count> failed_{};
     GLuint instanceBuffer_ = 0, shadowMap_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> opaque_, transparent_;
     std::vector<MeshInstance> instances_;
-
-    GLint viewProjection_ = -1, cameraPosition_ = -1, sunDirection_ = -1, sunColor_ = -1, skyAmbient_ = -1,
-          groundAmbient_ = -1, exposure_ = -1, hazeColor_ = -1, hazeDistance_ = -1, shadows_ = -1, shadowMatrix_ = -1,
-          shadowOffset_ = -1, shadowStep_ = -1, shadowDistance_ = -1, shadowMapUnit_ = -1, fogMode_ = -1, fogColor_ = -1, fogParameters_ = -1, lightCount_ = -1, lightPosition_ = -1,
-          lightColor_ = -1, lightSpot_ = -1, texture_ = -1;
 };
 
 } // namespace Platform::detail

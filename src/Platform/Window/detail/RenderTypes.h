@@ -71,6 +71,9 @@ struct Lighting {
     /// Scale of all the light on surfaces: below 1 when the ambient light and the sun together
     /// would burn a sunlit surface out to a flat colour.
     float exposure = 1;
+    /// The lowest qualities light and fog the corners of each triangle and blend across, in place
+    /// of every pixel, where no shadows are drawn.
+    bool cheapShading = false;
 };
 
 /// What the frame cost the card: counted by every pass.

@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <array>
 #include <string>
 
 #include "Platform/Window/detail/GlProgram.h"
@@ -12,8 +13,11 @@ struct SkyMaterial;
 
 namespace Platform::detail {
 
-/// The sky behind everything: one full-screen triangle whose every pixel works out the gradient,
-/// the sun disc, the clouds and the stars for its direction.
+/// The sky behind everything, one full-screen triangle. What depends only on the direction in the
+/// sky's own turn (the gradient, the clouds' cover, the stars) is drawn once into a cube picture
+/// and looked up; the sun, its glow, the clouds' light and the fog are worked out per pixel. The
+/// picture is drawn a face a frame when the sky changes, and until it is whole, or where a zoomed
+/// camera would magnify its texels, every pixel works the sky out in full.
 class SkyPass {
 public:
     SkyPass() = default;
@@ -24,12 +28,31 @@ public:
     bool Build(std::string& error);
     void Draw(const SkyMaterial& sky, const CameraView& view, const Lighting& lighting, DrawCounters& counters);
 
+    /// Texels along a cube face's edge.
+    static constexpr int pictureSize = 1024;
+
 private:
-    GlProgram program_;
-    GLuint emptyArray_ = 0;
-    GLint forward_ = -1, right_ = -1, up_ = -1, zenith_ = -1, horizon_ = -1, ground_ = -1, sunColor_ = -1,
-          sunDirection_ = -1, sunCosine_ = -1, cloudiness_ = -1, cloudColor_ = -1, stars_ = -1, exposure_ = -1,
-          rotation_ = -1, fogColor_ = -1, horizonFog_ = -1, sunLight_ = -1;
+    struct Program {
+        GlProgram program;
+        GLint forward = -1, right = -1, up = -1, zenith = -1, horizon = -1, ground = -1, sunColor = -1,
+              sunDirection = -1, sunCosine = -1, cloudiness = -1, cloudColor = -1, stars = -1, exposure = -1,
+              rotation = -1, fogColor = -1, horizonFog = -1, sunLight = -1, picture = -1;
+        bool Build(const char* name, const char* defines, std::string& error);
+    };
+    /// What the cube picture is drawn from.
+    struct Look {
+        std::array<float, 11> values{};
+        bool operator==(const Look&) const = default;
+        static Look Of(const SkyMaterial& sky);
+    };
+    /// Draws the next face of the cube picture when it is not whole or the sky changed.
+    void BakeFace(const SkyMaterial& sky, DrawCounters& counters);
+    static void SetLook(const Program& program, const SkyMaterial& sky);
+
+    Program full_, bake_, baked_;
+    GLuint emptyArray_ = 0, picture_ = 0, faceBuffer_ = 0;
+    Look baking_;
+    int facesDone_ = 0;
 };
 
 } // namespace Platform::detail
