@@ -283,6 +283,8 @@ void GamePlayManager::Subscribe() {
         subscriptions_.emplace_back(event, event.Add(std::move(handler)));
     };
     listen(Platform::PlayerController::onPlayerHit, [this](float value) { OnPlayerHit(value); });
+    // Shot dead by armed NPCs: the failure of a player killed, as by an animal.
+    listen(Platform::PlayerController::onPlayerDeath, [this] { OnPlayerDeath_AK(nullptr); });
     listen(GamePlayUIManager::OnButtonDown, [this](GameObject* obj) { OnButtonDown(obj); });
     listen(GamePlayUIManager::OnButtonUp, [this](GameObject* obj) { OnButtonUp(obj); });
     listen(GamePlayUIManager::OnPauseBtnEvent, [this] { OnPauseButton(); });
