@@ -41,6 +41,7 @@
 #include "Targets/QorvanAnimalDamage.h"
 #include "Weapons/CameraControl.h"
 #include "Weapons/InputControl.h"
+#include "Weapons/LaserScope.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/WeaponBehavior.h"
 #include "Weapons/WeaponBehaviourExtention.h"
@@ -310,8 +311,9 @@ void GamePlayManager::Subscribe() {
     listen(AnimalBehaviour::OnAnimalEscaped, [this](GameObject* animal) { OnAnimalEscaped(animal); });
     listen(Platform::CharacterDamage::OnCharacterDeath, [this](GameObject*) { OnPersonDied(); });
     listen(BurstTire::OnEnemyCarAccident, [this] { OnEnemyCarAccident(); });
-    // The set pieces' other events (the sniper's laser, exploded vehicles and drones) reach
-    // OnCharacterDied, JeepDestoyed and DroneDestroyed.
+    listen(LaserScope::OnCharacterDied, [this] { OnCharacterDied(); });
+    // The set pieces' other events (exploded vehicles and drones) reach JeepDestoyed and
+    // DroneDestroyed.
 }
 
 void GamePlayManager::Unsubscribe() { subscriptions_.clear(); }
