@@ -179,8 +179,12 @@ void AI::SetUpAnimations() {
     AnimationComponent = model.GetComponent<Platform::Animation>();
     Platform::Animation* clips = AnimationComponent.Get();
     if (!clips) return;
-    clips->SetWrapMode(Platform::WrapMode::Loop);
-    if (Platform::AnimationState* shot = clips->GetState(shootAnim)) shot->wrapMode = Platform::WrapMode::Once;
+    // The brain's moving and standing clips loop, the shot and the reload play once; the model's
+    // other clips (a death the hit points play) keep their own wrap mode.
+    for (const std::string* name : {&idleAnim, &walkAnim, &runAnim})
+        if (Platform::AnimationState* state = clips->GetState(*name)) state->wrapMode = Platform::WrapMode::Loop;
+    for (const std::string* name : {&shootAnim, &reloadAnim})
+        if (Platform::AnimationState* state = clips->GetState(*name)) state->wrapMode = Platform::WrapMode::Once;
     for (const std::string* name : {&idleAnim, &walkAnim, &runAnim})
         if (Platform::AnimationState* state = clips->GetState(*name)) state->layer = -1;
     clips->SetSpeed(walkAnim, walkAnimSpeed);

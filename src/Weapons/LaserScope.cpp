@@ -28,6 +28,8 @@ void LaserScope::Bind(Platform::Binder& binder) {
 }
 
 void LaserScope::Awake() {
+    if (!mainCamTransform)
+        if (Platform::GameObject* camera = Platform::GameObject::FindWithTag("MainCamera")) mainCamTransform = &camera->transform();
     if (!lineRenderer) lineRenderer = GetComponent<Platform::LineRenderer>();
     // Hidden until the sniper starts it.
     if (Platform::LineRenderer* line = lineRenderer.Get(); line && !isStarted) line->SetEnabled(false);

@@ -22,6 +22,7 @@ public:
 
     /// The sniper's brain (not read).
     Platform::Ref<AI> AIComponent;
+    /// The player's camera; the one tagged "MainCamera" when not set.
     Platform::Ref<Platform::Transform> mainCamTransform;
     /// Turn rate factor of the laser.
     float laserLookAtTargetSpeed = 0.4f;
