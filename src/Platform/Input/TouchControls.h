@@ -73,7 +73,7 @@ private:
     /// Movement since the last frame; an axis stays listed until it has read 0 for one frame.
     std::map<std::string, float, std::less<>> movement_;
     std::map<std::string, std::string, std::less<>> keys_{
-        {"Escape", "Back"}, {"AC Back", "Back"}, {"Space", "Fire"}, {"R", "Reload"}};
+        {"Escape", "Back"}, {"AC Back", "Back"}, {"Space", "Fire"}, {"R", "Reload"}, {"E", "Use"}};
     std::map<std::string, std::string, std::less<>> keysDown_;  // key -> the button it holds
     std::uint64_t keyPresses_ = 0;
     bool backKeyTaken_ = false;
