@@ -23,17 +23,12 @@ SNIPER_COMPONENT(AI);
 using Platform::Vector3;
 
 namespace {
-constexpr double tick = 0.3;
 constexpr const char* attackRoutine = "AttackTarget";
 constexpr const char* turnRoutine = "RotateTowards";
-constexpr const char* shootRoutine = "Shoot";
-/// Seconds after a hurt during which the attack range is widened, and the factor.
-constexpr float hurtWindow = 6;
+/// How much farther an NPC sees in the hurt window.
 constexpr float hurtRangeFactor = 6;
 /// Commands and joke uses closer than this count as one quick series.
 constexpr float commandSpacing = 0.5f;
-
-Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
 } // namespace
 
 void AI::Bind(Platform::Binder& binder) {
@@ -384,7 +379,7 @@ Platform::Routine AI::StandWatch() {
                 Halt();
             }
         }
-        co_await Platform::WaitForSeconds(tick);
+        co_await Platform::WaitForSeconds(tickSeconds);
     }
 }
 
@@ -419,12 +414,12 @@ Platform::Routine AI::Patrol() {
         CanSeeTarget();
         if (ShouldAttack()) {
             co_await RunAttack();
-            co_await Platform::WaitForSeconds(tick);
+            co_await Platform::WaitForSeconds(tickSeconds);
             continue;
         }
         FindClosestTarget();
         if (attackTime >= Now()) {
-            co_await Platform::WaitForSeconds(tick);
+            co_await Platform::WaitForSeconds(tickSeconds);
             continue;
         }
         Platform::Transform* player = playerTransform.Get();
@@ -445,7 +440,7 @@ Platform::Routine AI::Patrol() {
             speedAmt = walkOnPatrol ? walkSpeed : runSpeed;
             TravelToPoint(point);
         }
-        co_await Platform::WaitForSeconds(tick);
+        co_await Platform::WaitForSeconds(tickSeconds);
     }
 }
 

@@ -37,6 +37,10 @@ public:
         "navmesh.";
     /// Eye height the brain gives the player when it takes him as target itself.
     static constexpr float playerEyeHeight = 0.5f;
+    /// Seconds of game time between two passes of a behaviour routine.
+    static constexpr double tickSeconds = 0.3;
+    /// Seconds after a hurt during which the NPC sees six times as far and sees behind him.
+    static constexpr float hurtWindow = 6;
 
     // ---- set-up and kit references ----
     /// When false at enable, the NPC spawns itself.

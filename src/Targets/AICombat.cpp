@@ -15,7 +15,6 @@
 using Platform::Vector3;
 
 namespace {
-constexpr double tick = 0.3;
 constexpr const char* turnRoutine = "RotateTowards";
 constexpr const char* shootRoutine = "Shoot";
 /// Below this dot of facing and the way to the player, he is behind the NPC.
@@ -23,7 +22,6 @@ constexpr float behindDot = -0.45f;
 /// Seconds a seen target is still searched for once lost; the shooting pose after a shot.
 constexpr float searchTime = 6;
 constexpr float poseTime = 2;
-constexpr float hurtWindow = 6;
 /// The sight cast's radius, as a share of the agent's.
 constexpr float sightRadiusShare = 0.35f;
 constexpr float defaultAgentRadius = 0.5f;
@@ -173,7 +171,7 @@ Platform::Routine AI::AttackTarget() {
                 if (attackFinished && !isReloading) {
                     StartRoutine(Shoot(), shootRoutine);
                     co_await Platform::WaitWhile([this] { return IsRunning(shootRoutine); });
-                    co_await Platform::WaitForSeconds(tick);
+                    co_await Platform::WaitForSeconds(tickSeconds);
                     continue;
                 }
                 speedAmt = 0;
@@ -193,7 +191,7 @@ Platform::Routine AI::AttackTarget() {
             SetSpeed(runSpeed);
             SearchTarget(lastVisibleTargetPosition);
         }
-        co_await Platform::WaitForSeconds(tick);
+        co_await Platform::WaitForSeconds(tickSeconds);
     }
 }
 

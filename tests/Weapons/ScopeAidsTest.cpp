@@ -232,7 +232,9 @@ TEST(LaserBeamTest, ItsPointsRunToTheFirstSolidHitRoundedHalfToEvenPlusTwo) {
         EXPECT_NEAR(third.x, 0, 0.1f) << c.name;
         EXPECT_EQ(line->startColor, beam->color);
         EXPECT_EQ(spark->isPlaying(), c.points != 50) << c.name;
-        if (c.points != 50) EXPECT_NEAR(end->transform().position().z, c.wall, 1e-3f) << c.name;
+        if (c.points != 50) {
+            EXPECT_NEAR(end->transform().position().z, c.wall, 1e-3f) << c.name;
+        }
     }
 }
 
