@@ -328,11 +328,15 @@ TEST_F(CombatTest, AHunterTakesTheWholeMapAndTheHostileFactionAtSpawn) {
 }
 
 TEST_F(CombatTest, ARandomSpawnChanceOfZeroRemovesTheNpcAndOneKeepsIt) {
-    Spawn([](AI& ai) { ai.randomSpawnChance = 1; });
-    const ObjectId kept = npc->Id();
-    Spawn([](AI& ai) { ai.randomSpawnChance = 0; });
-    const ObjectId removed = npc->Id();
-    engine.RunFrame(step);
+    ObjectId kept, removed;
+    Spawn([&](AI& ai) {
+        ai.randomSpawnChance = 1;
+        kept = ai.gameObject().Id();
+    });
+    Spawn([&](AI& ai) {
+        ai.randomSpawnChance = 0;
+        removed = ai.gameObject().Id();  // gone by the end of its first frame
+    });
     EXPECT_NE(Object::Resolve(kept), nullptr);
     EXPECT_EQ(Object::Resolve(removed), nullptr);
     EXPECT_EQ(registry->Npcs.size(), 2u);  // each registered before the draw
