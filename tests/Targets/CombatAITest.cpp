@@ -1,6 +1,7 @@
 // The combat brain: hearing and sight, the 0.3 s ticks, the attack with the kit's weapon, the
 // search after a lost target, reloading, the patrol route, the range after a hurt, hunters, the
 // random removal, the off-mesh warning and a friendly NPC's commands.
+#include "Platform/Animation/Animator.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
@@ -294,6 +295,39 @@ TEST_F(CombatTest, ATravelRequestDuringAShotIsIgnored) {
     brain->attackFinished = true;
     brain->TravelToPoint({40, 0, 40});
     EXPECT_LT(Distance(agent->destination(), Vector3{40, 0, 40}), 1.0f);
+}
+
+TEST_F(CombatTest, AnAnimatorModeNpcDrivesItsBooleansAndNeverReloads) {
+    Spawn([](AI& ai) {
+        Animator* animator = ai.gameObject().AddComponent<Animator>();
+        for (const char* name : {"Idle", "Walk", "Run", "Attacking"}) animator->parameters.push_back({name, false});
+        ai.animatorMode = true;
+        ai.standWatch = true;
+        ai.magzineSize = 2;
+    });
+    Animator* animator = npc->GetComponent<Animator>();
+    auto bools = [&] {
+        std::string on;
+        for (const char* name : {"Idle", "Walk", "Run", "Attacking"})
+            if (animator->GetBool(name)) on += std::string(on.empty() ? "" : "+") + name;
+        return on;
+    };
+    EXPECT_EQ(bools(), "Idle");
+    brain->speedAmt = brain->runSpeed;
+    brain->TravelToPoint({30, 0, 30});
+    EXPECT_EQ(bools(), "Run");
+    brain->speedAmt = brain->walkSpeed;
+    brain->TravelToPoint({30, 0, 30});
+    EXPECT_EQ(bools(), "Walk");
+
+    PlacePlayer({3, 0, 10});
+    while (weapon->shotsFired < 1 && Time::time() < 20) engine.RunFrame(step);
+    EXPECT_EQ(bools(), "Attacking") << "the shooting pose";
+    while (weapon->shotsFired < 4 && Time::time() < 40) {
+        engine.RunFrame(step);
+        ASSERT_FALSE(brain->isReloading);
+    }
+    EXPECT_EQ(brain->shootCount, 1) << "shots are not counted";
 }
 
 // ---- hurt, hunters, spawning ----
