@@ -10,6 +10,7 @@
 #include "Platform/Animation/Animation.h"
 #include "Platform/Animation/Tweens.h"
 #include "Platform/Core/Time.h"
+#include "Platform/FirstPerson/CharacterDamage.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/Services/Device.h"
 #include "Targets/AnimalTraits.h"
@@ -50,6 +51,9 @@ bool BulletTimeCamera::Qualifies(const Platform::RaycastHit& hit, const GameObje
     if (damage && damage->hitPoints - damageAmt > 0) return false;
     auto* person = struck.GetComponentInParent<QorvanCharacterDamage>(true);
     if (person && person->hitPoints - damageAmt > 0) return false;
+    // An armed person's body part: the kit's hit points its brain holds.
+    auto* armed = person ? nullptr : struck.GetComponentInParent<Platform::CharacterDamage>(true);
+    if (armed && struck.layer() == PhysicsLayer::NpcBodyPart && armed->hitPoints - damageAmt > 0) return false;
     return true;
 }
 

@@ -45,6 +45,7 @@
 #include "Targets/QorvanCharacterDamage.h"
 #include "Weapons/CameraControl.h"
 #include "Weapons/InputControl.h"
+#include "Weapons/LaserScope.h"
 #include "Weapons/SliderController.h"
 #include "Weapons/WeaponBehavior.h"
 #include "Weapons/WeaponBehaviourExtention.h"
@@ -295,6 +296,8 @@ void GamePlayManager::Subscribe() {
         subscriptions_.emplace_back(event, event.Add(std::move(handler)));
     };
     listen(Platform::PlayerController::onPlayerHit, [this](float value) { OnPlayerHit(value); });
+    // Shot dead by armed NPCs: the failure of a player killed, as by an animal.
+    listen(Platform::PlayerController::onPlayerDeath, [this] { OnPlayerDeath_AK(nullptr); });
     listen(GamePlayUIManager::OnButtonDown, [this](GameObject* obj) { OnButtonDown(obj); });
     listen(GamePlayUIManager::OnButtonUp, [this](GameObject* obj) { OnButtonUp(obj); });
     listen(GamePlayUIManager::OnPauseBtnEvent, [this] { OnPauseButton(); });
@@ -325,7 +328,7 @@ void GamePlayManager::Subscribe() {
     listen(BurstTire::OnEnemyCarAccident, [this] { OnEnemyCarAccident(); });
     listen(ExplosiveObject::OnDetroyAllVehicles, [this] { JeepDestoyed(); });
     listen(ExplosiveObject::OnDroneDestroyed, [this] { DroneDestroyed(); });
-    // The sniper's laser reaches OnCharacterDied.
+    listen(LaserScope::OnCharacterDied, [this] { OnCharacterDied(); });
 }
 
 void GamePlayManager::Unsubscribe() { subscriptions_.clear(); }

@@ -12,6 +12,11 @@ void StartFiring::Bind(Platform::Binder& binder) {
     binder.Operation("StartLaser", this, &StartFiring::StartLaser).Operation("TurnOffLaser", this, &StartFiring::TurnOffLaser);
 }
 
+void StartFiring::Awake() {
+    if (!mainCamTransform)
+        if (Platform::GameObject* camera = Platform::GameObject::FindWithTag("MainCamera")) mainCamTransform = &camera->transform();
+}
+
 void StartFiring::Update() {
     Platform::Transform* camera = mainCamTransform.Get();
     Platform::Transform* aim = parent.Get();
@@ -19,7 +24,12 @@ void StartFiring::Update() {
 }
 
 void StartFiring::StartLaser() {
-    if (auto* laser = dynamic_cast<LaserSight*>(laserHandler.Get())) laser->ResetTarget();
+    // Scene data names the laser's object: its first component may be another than the sight.
+    LaserSight* laser = dynamic_cast<LaserSight*>(laserHandler.Get());
+    if (Platform::Component* named = laserHandler.Get(); !laser && named)
+        for (Platform::Component* each : named->gameObject().GetComponents<Platform::Component>())
+            if ((laser = dynamic_cast<LaserSight*>(each))) break;
+    if (laser) laser->ResetTarget();
     else Platform::Log::Write("StartFiring: " + gameObject().Path() + " has no laser sight to start");
 }
 

@@ -8,6 +8,7 @@ class StartFiring final : public Platform::Component {
 public:
     /// Turned each frame to face the camera.
     Platform::Ref<Platform::Transform> parent;
+    /// The camera it faces; the one tagged "MainCamera" when not set.
     Platform::Ref<Platform::Transform> mainCamTransform;
     /// The laser: a component that implements LaserSight.
     Platform::Ref<Platform::Component> laserHandler;
@@ -16,6 +17,7 @@ public:
     /// Destroys the laser's object.
     void TurnOffLaser();
 
+    void Awake() override;
     void Update() override;
     void Bind(Platform::Binder& binder) override;
 };

@@ -13,6 +13,7 @@
 #include "Platform/Render/MeshRenderer.h"
 #include "Targets/PersonDamage.h"
 #include "Targets/QorvanAnimalDamage.h"
+#include "Targets/BodyPartDamage.h"
 #include "Weapons/NpcDamageRelay.h"
 
 SNIPER_COMPONENT(Bullet);
@@ -161,6 +162,9 @@ void Bullet::TargetHit(Platform::Collider* collider) {
         if (auto* person = struck->GetComponentInParent<NpcDamageRelay>(true)) {
             targetCharacter_npc = dynamic_cast<Platform::Component*>(person);
             person->ApplyDamage(damageAmt, directionArg, playerPos, myTransform.Get(), isPlayer, isExplosion);
+        } else if (auto* part = struck->GetComponent<BodyPartDamage>()) {
+            // An armed person's body part passes the hit to his brain's hit points.
+            part->ApplyDamage(damageAmt, directionArg, playerPos, myTransform.Get(), isPlayer, isExplosion);
         } else if (auto* animal = struck->GetComponentInParent<QorvanAnimalDamage>(true)) {
             StrikeAnimal(*animal, *struck);
         } else if (auto* target = struck->GetComponentInParent<PersonDamage>(true)) {

@@ -15,7 +15,10 @@ void CheckPointSoundHandler::Bind(Platform::Binder& binder) {
         .Operation("CrossHairPrick", this, &CheckPointSoundHandler::CrossHairPrick);
 }
 
-void CheckPointSoundHandler::Awake() { _instance = this; }
+void CheckPointSoundHandler::Awake() {
+    _instance = this;
+    RegisterAsCrossHairSound();
+}
 
 void CheckPointSoundHandler::Start() {
     // Its own object's source; one set in the scene stays when the object has none.

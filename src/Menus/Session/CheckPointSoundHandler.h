@@ -3,10 +3,12 @@
 
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Component.h"
+#include "Weapons/CrossHairSound.h"
 
 /// One audio source that plays one of three clips on request: entering a check point, the switch
-/// into a vehicle gun, and the cross-hair turning red on a target for the first time.
-class CheckPointSoundHandler final : public Platform::Component {
+/// into a vehicle gun, and the cross-hair turning red on a target for the first time (it registers
+/// as the crosshair's sound when it wakes).
+class CheckPointSoundHandler final : public Platform::Component, public CrossHairSound {
 public:
     // Clip names (a registered clip or a sound file in the assets).
     std::string CheckPointsound;
@@ -20,7 +22,7 @@ public:
 
     void CheckPointSound();
     void TransformationSound();
-    void CrossHairPrick();
+    void CrossHairPrick() override;
 
     void Bind(Platform::Binder& binder) override;
     void Awake() override;

@@ -2,20 +2,35 @@
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/TypeRegistry.h"
+#include "Platform/FirstPerson/NpcBrain.h"
 
 namespace Platform {
 
 SNIPER_COMPONENT(CharacterDamage);
 
 void CharacterDamage::Bind(Binder& binder) {
-    binder("hitPoints", hitPoints)("OnDie", OnDie);
+    binder("hitPoints", hitPoints)("OnDie", OnDie)("AIComponent", AIComponent);
     binder.Operation("ApplyDamage", this, &CharacterDamage::ApplyDamageCall).Operation("Die", this, &CharacterDamage::Die);
 }
 
-void CharacterDamage::ApplyDamage(float damage, const Vector3&, const Vector3&, Transform*, bool, bool) {
+NpcBrain* CharacterDamage::Brain() {
+    if (!AIComponent && !brainLookedFor_) {
+        brainLookedFor_ = true;
+        for (Component* component : gameObject().GetComponents<Component>())
+            if (dynamic_cast<NpcBrain*>(component)) AIComponent = component;
+    }
+    return dynamic_cast<NpcBrain*>(AIComponent.Get());
+}
+
+void CharacterDamage::ApplyDamage(float damage, const Vector3&, const Vector3&, Transform* attacker, bool isPlayer,
+                                  bool) {
     if (dead_) return;
     hitPoints -= damage;
-    if (hitPoints <= 0) Die();
+    if (hitPoints <= 0) {
+        Die();
+        return;
+    }
+    if (NpcBrain* brain = Brain()) brain->Hurt(attacker, isPlayer);
 }
 
 void CharacterDamage::ApplyDamageCall(float damage) { ApplyDamage(damage, Vectors::zero, Vectors::zero, nullptr, true, false); }

@@ -73,7 +73,7 @@ private:
     /// Movement since the last frame; an axis stays listed until it has read 0 for one frame.
     std::map<std::string, float, std::less<>> movement_;
     std::map<std::string, std::string, std::less<>> keys_{
-        {"Escape", "Back"}, {"AC Back", "Back"}, {"Space", "Fire"}, {"R", "Reload"},
+        {"Escape", "Back"}, {"AC Back", "Back"}, {"Space", "Fire"}, {"R", "Reload"}, {"E", "Use"},
         // The drivable car's controls.
         {"W", "Accelerate"}, {"Up", "Accelerate"}, {"S", "Brake"}, {"Down", "Brake"},
         {"A", "Steer Left"}, {"Left", "Steer Left"}, {"D", "Steer Right"}, {"Right", "Steer Right"}};

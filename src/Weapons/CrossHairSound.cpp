@@ -1,0 +1,5 @@
+#include "Weapons/CrossHairSound.h"
+
+CrossHairSound* CrossHairSound::Current() { return dynamic_cast<CrossHairSound*>(registered_.Get()); }
+
+void CrossHairSound::RegisterAsCrossHairSound() { registered_ = dynamic_cast<Platform::Component*>(this); }
