@@ -146,6 +146,8 @@ const char* Window::HelpText() {
            "Mouse wheel: zoom\n"
            "Space, or the gamepad's right trigger or A: fire\n"
            "R, or the gamepad's X: reload\n"
+           "E: use (a friendly soldier under the crosshair follows you, or stays)\n"
+           "W A S D or the arrows: drive the car of a car-and-gun level\n"
            "Esc, or the gamepad's B: back\n"
            "Gamepad sticks: move and look; Start: pause\n"
            "F11: fullscreen          F1: this help\n"
