@@ -39,7 +39,7 @@ HeaderFooter* Header(std::string_view action) {
 void Store::Bind(Platform::Binder& binder) {
     binder("_buyButton", _buyButton)("_equipButton", _equipButton)("_equippedButton", _equippedButton)
         ("_costImage", _costImage)("_costText", _costText)("_weaponsArray", _weaponsArray)("_weaponInfo", _weaponInfo)
-        ("gunsCost", gunsCost)("buyCanvas", buyCanvas)("notEnoughCoinsCanvas", notEnoughCoinsCanvas)
+        ("gunsCost", gunsCost, Platform::Range::AtLeast(0))("buyCanvas", buyCanvas)("notEnoughCoinsCanvas", notEnoughCoinsCanvas)
         ("gunPurchasedCanvas", gunPurchasedCanvas)("buyQuestionText", buyQuestionText)("nextButton", nextButton)("previousButton", previousButton)
         ("equipedWeaponIndex", equipedWeaponIndex)("previousWeaponIndex", previousWeaponIndex)
         ("currentWeaponIndex", currentWeaponIndex)("isTutorial", isTutorial)("isInitialized", isInitialized)

@@ -23,7 +23,7 @@ void ImpactEffects::Bind(Binder& binder) {
         "bulletMarkTemplate", bulletMarkTemplate)("tracerTemplate", tracerTemplate)(
         "explosionTemplate", explosionTemplate)("impactLifetime", impactLifetime)(
         "bulletMarkLifetime", bulletMarkLifetime)("tracerLifetime", tracerLifetime)(
-        "explosionLifetime", explosionLifetime)("maxRecords", maxRecords)("effects", effects);
+        "explosionLifetime", explosionLifetime)("maxRecords", maxRecords, Range{0, 10000})("effects", effects);
 }
 
 void ImpactEffects::ImpactEffect(Collider* collider, const Vector3& point, bool, bool, const Vector3& normal) {
