@@ -401,9 +401,11 @@ public:
     void Field(std::string_view name, int& value, Range range) override { Ranged(name, value, range, ReadInt); }
     void Field(std::string_view name, float& value, Range range) override { Ranged(name, value, range, ReadFloat); }
     void Field(std::string_view name, std::string& value, AssetKind kind) override {
-        Plain(name, value, ReadString);
-        if (ok() && pass_ == Pass::Values)
-            if (auto problem = AssetNames::Current().Check(kind, value)) Fail(name, *problem);
+        if (pass_ != Pass::Values) return;
+        const Json* json = Lookup(name);
+        if (!json) return;
+        if (auto problem = ReadString(*json, value)) return Fail(name, *problem);
+        if (auto problem = AssetNames::Current().Check(kind, value)) Fail(name, *problem);
     }
 
     void Enum(std::string_view name, EnumAccess& access) override {
