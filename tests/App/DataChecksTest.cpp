@@ -153,6 +153,8 @@ TEST(DataChecksTest, TheGamesComponentsRefuseBadCountsSizesAndNames) {
         {R"({"type": "MeshFilter", "mesh": "Animal/Deer/Bdy"})", "MeshFilter.mesh: no mesh 'Animal/Deer/Bdy'"},
         {R"({"type": "Image", "sprite": "Icon/Coyn"})", "Image.sprite: no picture 'Icon/Coyn'"},
         {R"({"type": "AudioSource", "clip": "Gunshot"})", "AudioSource.clip: no sound clip 'Gunshot'"},
+        {R"({"type": "Animation", "clip": "Wlak", "clips": [{"name": "Walk"}]})",
+         "Animation.clip: no clip 'Wlak' among the clips (Walk)"},
         {R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "indices": [0, 1, 3]})",
          "MeshCollider.indices[2]: expected one of the 3 vertices (0 to 2), got 3"},
         {R"({"type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "indices": [0, 1]})",
