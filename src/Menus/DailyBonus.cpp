@@ -29,7 +29,8 @@ void DailyBonus::Bonus::Bind(Platform::FieldVisitor& visitor) {
 }
 
 void DailyBonus::Bind(Platform::Binder& binder) {
-    binder("dailyBonusUIObject", dailyBonusUIObject)("dailyBonuses", dailyBonuses)("currentBonus", currentBonus, Platform::Range::AtLeast(0));
+    binder("dailyBonusUIObject", dailyBonusUIObject)("dailyBonuses", dailyBonuses)(
+        "currentBonus", currentBonus, Platform::Range::AtLeast(0));
     binder.Operation("GiveBonus", this, &DailyBonus::GiveBonus).Operation("SetupBonus", this, &DailyBonus::SetupBonus);
 }
 

@@ -27,7 +27,8 @@ std::string TwoDigits(int value) {
 void Timer::Bind(Platform::Binder& binder) {
     const auto count = Platform::Range::AtLeast(0);
     binder("countdown", countdown)("hours", hours, count)("minutes", minutes, count)("seconds", seconds, count)
-        ("timer", timer)("sec", sec, count)("min", min, count)("hrs", hrs, count)("strHrs", strHrs)("strMin", strMin)("strSec", strSec)
+        ("timer", timer)("sec", sec, count)("min", min, count)("hrs", hrs, count)
+        ("strHrs", strHrs)("strMin", strMin)("strSec", strSec)
         ("startTimer", startTimer);
 }
 

@@ -33,11 +33,13 @@ std::optional<std::string> AssetNames::Check(AssetKind kind, std::string_view na
 std::optional<std::string> AssetNames::CheckForm(std::string_view name) {
     const std::string shown = "'" + std::string(name.substr(0, 60)) + (name.size() > 60 ? "...'" : "'");
     if (name.size() > longestName)
-        return "expected a name of at most " + std::to_string(longestName) + " characters, got " + std::to_string(name.size());
+        return "expected a name of at most " + std::to_string(longestName) + " characters, got " +
+               std::to_string(name.size());
     std::size_t partStart = 0;
     for (std::size_t i = 0; i <= name.size(); ++i) {
         if (i < name.size() && name[i] != '/') {
-            if (!PlainCharacter(name[i])) return "expected a plain name (letters, digits, '_', '-', '.', '/'), got " + shown;
+            if (!PlainCharacter(name[i]))
+                return "expected a plain name (letters, digits, '_', '-', '.', '/'), got " + shown;
             continue;
         }
         const std::string_view part = name.substr(partStart, i - partStart);
