@@ -14,7 +14,8 @@ constexpr float afterSwapSeconds = 2;
 } // namespace
 
 void BreifcaseExchange::Bind(Platform::Binder& binder) {
-    binder("characterBehav", characterBehav)("briefCase", briefCase)("talkingTime", talkingTime);
+    binder("characterBehav", characterBehav)("briefCase", briefCase)(
+        "talkingTime", talkingTime, Platform::Range::AtLeast(0));
     binder.Operation("StopForBriefcaseExchanging", this, &BreifcaseExchange::StopForBriefcaseExchanging);
 }
 

@@ -142,8 +142,8 @@ void GamePlayManager::Bind(Platform::Binder& binder) {
         ("walkControls", walkControls)("nativeObjectReference", nativeObjectReference)("cameras", cameras)
         ("chapters", chapters)("animalPacks", animalPacks)("_daySkyBox", _daySkyBox)("_nightSkyBox", _nightSkyBox)
         ("_currentLevelScript", _currentLevelScript)("DeathCam", DeathCam)("Weapons", Weapons)
-        ("waypoints", waypoints)("isLevelEnd", isLevelEnd)("log", log)("counter", counter)
-        ("killcountnum", killcountnum);
+        ("waypoints", waypoints)("isLevelEnd", isLevelEnd)("log", log)("counter", counter, Platform::Range::AtLeast(0))
+        ("killcountnum", killcountnum, Platform::Range::AtLeast(0));
     binder.Operation("SetGunAndItsSpecs", this, &GamePlayManager::SetGunAndItsSpecs)
         .Operation("TurnOnIndicators", this, &GamePlayManager::TurnOnIndicators)
         .Operation("TurnOnAnimals", this, &GamePlayManager::TurnOnAnimals)

@@ -25,11 +25,12 @@ SNIPER_COMPONENT(DailyBonus);
 
 void DailyBonus::Bonus::Bind(Platform::FieldVisitor& visitor) {
     Platform::Binder binder(visitor);
-    binder("bonusType", bonusType)("integer", integer)("bonusButton", bonusButton);
+    binder("bonusType", bonusType)("integer", integer, Platform::Range::AtLeast(0))("bonusButton", bonusButton);
 }
 
 void DailyBonus::Bind(Platform::Binder& binder) {
-    binder("dailyBonusUIObject", dailyBonusUIObject)("dailyBonuses", dailyBonuses)("currentBonus", currentBonus);
+    binder("dailyBonusUIObject", dailyBonusUIObject)("dailyBonuses", dailyBonuses)(
+        "currentBonus", currentBonus, Platform::Range::AtLeast(0));
     binder.Operation("GiveBonus", this, &DailyBonus::GiveBonus).Operation("SetupBonus", this, &DailyBonus::SetupBonus);
 }
 

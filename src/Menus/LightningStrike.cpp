@@ -6,7 +6,7 @@ SNIPER_COMPONENT(LightningStrike);
 
 void LightningStrike::Bind(Platform::Binder& binder) {
     binder("minDelay", minDelay)("maxDelay", maxDelay)("flashDuration", flashDuration)("flash", flash)("bolt", bolt)
-        ("thunder", thunder)("strikes", strikes);
+        ("thunder", thunder)("strikes", strikes, Platform::Range::AtLeast(0));
     binder.Operation("SetNextStrikeTimer", this, &LightningStrike::SetNextStrikeTimer)
         .Operation("Strike", this, &LightningStrike::Strike);
 }

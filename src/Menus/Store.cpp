@@ -39,10 +39,13 @@ HeaderFooter* Header(std::string_view action) {
 void Store::Bind(Platform::Binder& binder) {
     binder("_buyButton", _buyButton)("_equipButton", _equipButton)("_equippedButton", _equippedButton)
         ("_costImage", _costImage)("_costText", _costText)("_weaponsArray", _weaponsArray)("_weaponInfo", _weaponInfo)
-        ("gunsCost", gunsCost)("buyCanvas", buyCanvas)("notEnoughCoinsCanvas", notEnoughCoinsCanvas)
+        ("gunsCost", gunsCost, Platform::Range::AtLeast(0))
+        ("buyCanvas", buyCanvas)("notEnoughCoinsCanvas", notEnoughCoinsCanvas)
         ("gunPurchasedCanvas", gunPurchasedCanvas)("buyQuestionText", buyQuestionText)("nextButton", nextButton)("previousButton", previousButton)
-        ("equipedWeaponIndex", equipedWeaponIndex)("previousWeaponIndex", previousWeaponIndex)
-        ("currentWeaponIndex", currentWeaponIndex)("isTutorial", isTutorial)("isInitialized", isInitialized)
+        ("equipedWeaponIndex", equipedWeaponIndex, Platform::Range::AtLeast(0))
+        ("previousWeaponIndex", previousWeaponIndex, Platform::Range::AtLeast(0))
+        ("currentWeaponIndex", currentWeaponIndex, Platform::Range::AtLeast(0))
+        ("isTutorial", isTutorial)("isInitialized", isInitialized)
         ("storeParent", storeParent);
     binder.Operation("buttonClick", this, &Store::buttonClick)
         .Operation("nextBackWeapon", this, &Store::nextBackWeapon)
@@ -114,7 +117,7 @@ void Store::RefreshActionButtons() {
     SetActive(_equipButton, false);
     SetActive(_equippedButton, false);
     if (Platform::Text* price = _costText.Get())
-        price->SetText(shown < static_cast<int>(gunsCost.size()) ? std::to_string(gunsCost[shown]) : "");
+        price->SetText(shown >= 0 && shown < static_cast<int>(gunsCost.size()) ? std::to_string(gunsCost[shown]) : "");
 }
 
 void Store::FinishChange() {

@@ -25,8 +25,10 @@ std::string TwoDigits(int value) {
 } // namespace
 
 void Timer::Bind(Platform::Binder& binder) {
-    binder("countdown", countdown)("hours", hours)("minutes", minutes)("seconds", seconds)("timer", timer)
-        ("sec", sec)("min", min)("hrs", hrs)("strHrs", strHrs)("strMin", strMin)("strSec", strSec)
+    const auto count = Platform::Range::AtLeast(0);
+    binder("countdown", countdown)("hours", hours, count)("minutes", minutes, count)("seconds", seconds, count)
+        ("timer", timer)("sec", sec, count)("min", min, count)("hrs", hrs, count)
+        ("strHrs", strHrs)("strMin", strMin)("strSec", strSec)
         ("startTimer", startTimer);
 }
 

@@ -31,7 +31,7 @@ Sniper::LevelHost* Hub() { return Sniper::LevelHost::Current(); }
 
 void AdvancedAnimalBehaviour::Bind(Platform::Binder& binder) {
     binder("behaviourType", behaviourType)("_walkSpeed", _walkSpeed)("_runSpeed", _runSpeed)(
-        "timeBeforeWalk", timeBeforeWalk)("timeBeforeRun", timeBeforeRun)("isDead", isDead)("isAlerted", isAlerted)(
+        "timeBeforeWalk", timeBeforeWalk, Platform::Range::AtLeast(0))("timeBeforeRun", timeBeforeRun, Platform::Range::AtLeast(0))("isDead", isDead)("isAlerted", isAlerted)(
         "isWalking", isWalking)("isRunning", isRunning)("isExploded", isExploded)("navAgent", navAgent)(
         "startAnimState", startAnimState)("_alertAnimState", _alertAnimState)("_deathAnimState", _deathAnimState)(
         "_runAnimState", _runAnimState)("_attackState", _attackState)("_currentAnimstate", _currentAnimstate)(

@@ -14,8 +14,8 @@ using Platform::Routine;
 SNIPER_COMPONENT(AnimalBehaviour);
 
 void AnimalBehaviour::Bind(Platform::Binder& binder) {
-    binder("_walkSpeed", _walkSpeed)("_runSpeed", _runSpeed)("timeBeforeWalk", timeBeforeWalk)
-        ("timeBeforeRun", timeBeforeRun)("isDead", isDead)("isAlerted", isAlerted)("isWalking", isWalking)
+    binder("_walkSpeed", _walkSpeed)("_runSpeed", _runSpeed)("timeBeforeWalk", timeBeforeWalk, Platform::Range::AtLeast(0))
+        ("timeBeforeRun", timeBeforeRun, Platform::Range::AtLeast(0))("isDead", isDead)("isAlerted", isAlerted)("isWalking", isWalking)
         ("isRunning", isRunning)("isExploded", isExploded)("_spMove", _spMove)("startAnimState", startAnimState)
         ("_alertAnimState", _alertAnimState)("_deathAnimState", _deathAnimState)("_runAnimState", _runAnimState)
         ("_currentAnimstate", _currentAnimstate)("type", type)("HeadshotKill", HeadshotKill)

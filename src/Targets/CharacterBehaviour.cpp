@@ -26,8 +26,8 @@ bool IsIdleStart(S state) {
 } // namespace
 
 void CharacterBehaviour::Bind(Platform::Binder& binder) {
-    binder("_walkSpeed", _walkSpeed)("_runSpeed", _runSpeed)("timeBeforeWalk", timeBeforeWalk)
-        ("timeBeforeRun", timeBeforeRun)("isReadingNewsPaper", isReadingNewsPaper)("isDead", isDead)
+    binder("_walkSpeed", _walkSpeed)("_runSpeed", _runSpeed)("timeBeforeWalk", timeBeforeWalk, Platform::Range::AtLeast(0))
+        ("timeBeforeRun", timeBeforeRun, Platform::Range::AtLeast(0))("isReadingNewsPaper", isReadingNewsPaper)("isDead", isDead)
         ("isAlerted", isAlerted)("isWalking", isWalking)("isRunning", isRunning)("isExploded", isExploded)
         ("_spMove", _spMove)("startAnimState", startAnimState)("_alertAnimState", _alertAnimState)
         ("_deathAnimState", _deathAnimState)("_runAnimState", _runAnimState)("_currentAnimstate", _currentAnimstate)

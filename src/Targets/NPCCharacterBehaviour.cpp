@@ -5,7 +5,7 @@
 SNIPER_COMPONENT(NPCCharacterBehaviour);
 
 void NPCCharacterBehaviour::Bind(Platform::Binder& binder) {
-    binder("ShootRange", ShootRange)("AttackRange", AttackRange);
+    binder("ShootRange", ShootRange, Platform::Range::AtLeast(0))("AttackRange", AttackRange, Platform::Range::AtLeast(0));
     binder.Operation("onAlert", this, &NPCCharacterBehaviour::onAlert);
 }
 

@@ -49,11 +49,12 @@ void WeaponBehavior::Bind(Binder& binder) {
         "weaponAnimation", weaponAnimation)("cameraAnimation", cameraAnimation)("firePlayer", firePlayer)(
         "otherfx", otherfx)("aSource2", aSource2);
     // firing and hits
-    binder("isBulletTime", isBulletTime)("unarmed", unarmed)("weaponNumber", weaponNumber)("damage", damage)(
-        "force", force)("range", range)("fireRate", fireRate)("projectileCount", projectileCount)(
-        "projectilePoolIndex", projectilePoolIndex)("hitCount", hitCount)("semiAuto", semiAuto)(
+    const auto count = Range::AtLeast(0);
+    binder("isBulletTime", isBulletTime)("unarmed", unarmed)("weaponNumber", weaponNumber, count)("damage", damage)(
+        "force", force)("range", range)("fireRate", fireRate)("projectileCount", projectileCount, Range{1, 100})(
+        "projectilePoolIndex", projectilePoolIndex, count)("hitCount", hitCount, count)("semiAuto", semiAuto)(
         "fireModeSelectable", fireModeSelectable)("burstFire", burstFire)("burstAndAuto", burstAndAuto)(
-        "burstShots", burstShots)("burstShotsFired", burstShotsFired)("burstState", burstState)(
+        "burstShots", burstShots, Range{1, 100})("burstShotsFired", burstShotsFired, count)("burstState", burstState)(
         "fireableUnderwater", fireableUnderwater)("meleeSwingDelay", meleeSwingDelay)("shotSpread", shotSpread)(
         "shotSpreadAmt", shotSpreadAmt)("aimDirRecoilIncrease", aimDirRecoilIncrease)("bulletMask", bulletMask)(
         "liquidMask", liquidMask)("useTracers", useTracers)("tracerOffset", tracerOffset)("tracerDist", tracerDist)(
@@ -78,9 +79,12 @@ void WeaponBehavior::Bind(Binder& binder) {
         "pullTime", pullTime)("releaseTime", releaseTime)("pullState", pullState)(
         "releaseFireState", releaseFireState)("pullStartTime", pullStartTime);
     // ammunition and reload
-    binder("ammo", ammo)("bulletsLeft", bulletsLeft)("bulletsPerClip", bulletsPerClip)(
-        "bulletsToReload", bulletsToReload)("maxAmmo", maxAmmo)("doReload", doReload)(
-        "nonReloadWeapon", nonReloadWeapon)("bulletsNeeded", bulletsNeeded)("bulletsReloaded", bulletsReloaded)(
+    // Rounds stay far below the int range, so that sums of them cannot overflow.
+    const Range rounds{0, 1'000'000};
+    binder("ammo", ammo, rounds)("bulletsLeft", bulletsLeft, rounds)("bulletsPerClip", bulletsPerClip, rounds)(
+        "bulletsToReload", bulletsToReload, rounds)("maxAmmo", maxAmmo, rounds)("doReload", doReload)(
+        "nonReloadWeapon", nonReloadWeapon)("bulletsNeeded", bulletsNeeded, rounds)(
+        "bulletsReloaded", bulletsReloaded, rounds)(
         "reloadTime", reloadTime)("reloadStartTime", reloadStartTime)("sprintReloadState", sprintReloadState)(
         "reloadEndTime", reloadEndTime)("reloadAnimSpeed", reloadAnimSpeed)("shellRldAnimSpeed", shellRldAnimSpeed)(
         "reloadLastTime", reloadLastTime)("reloadLastStartTime", reloadLastStartTime)("lastReload", lastReload)(
@@ -94,14 +98,14 @@ void WeaponBehavior::Bind(Binder& binder) {
         "backstabRoll", backstabRoll)("zoomIsBlock", zoomIsBlock)("useWeaponKick", useWeaponKick)("kickUp", kickUp)(
         "kickSide", kickSide)("kickRoll", kickRoll)("useViewClimb", useViewClimb)("viewClimbUp", viewClimbUp)(
         "viewClimbSide", viewClimbSide)("viewClimbRight", viewClimbRight)("viewKickIncrease", viewKickIncrease)(
-        "useRecoilIncrease", useRecoilIncrease)("shotsBeforeRecoil", shotsBeforeRecoil)("muzzleFlash", muzzleFlash)(
+        "useRecoilIncrease", useRecoilIncrease)("shotsBeforeRecoil", shotsBeforeRecoil, Range::AtLeast(0))("muzzleFlash", muzzleFlash)(
         "muzzleLightObj", muzzleLightObj)("muzzleLightDelay", muzzleLightDelay)(
         "muzzleLightReduction", muzzleLightReduction)("muzzleFlashColor", muzzleFlashColor)(
         "useMuzzleSmoke", useMuzzleSmoke)("muzzleSmokeParticles", muzzleSmokeParticles)(
         "muzzleSmokeOffset", muzzleSmokeOffset)("muzzleSmokeColor", muzzleSmokeColor)(
-        "muzzleSmokeAlpha", muzzleSmokeAlpha)("useBarrelSmoke", useBarrelSmoke)("barrelSmokeShots", barrelSmokeShots)(
+        "muzzleSmokeAlpha", muzzleSmokeAlpha)("useBarrelSmoke", useBarrelSmoke)("barrelSmokeShots", barrelSmokeShots, Range::AtLeast(0))(
         "barrelSmokeParticles", barrelSmokeParticles)("barrelSmokeOffset", barrelSmokeOffset)(
-        "barrelSmokeDuration", barrelSmokeDuration)("spawnShell", spawnShell)("shellRBPoolIndex", shellRBPoolIndex)(
+        "barrelSmokeDuration", barrelSmokeDuration)("spawnShell", spawnShell)("shellRBPoolIndex", shellRBPoolIndex, Range::AtLeast(0))(
         "shellEjectPosition", shellEjectPosition)("shellEjectPositionZoom", shellEjectPositionZoom)(
         "shellScale", shellScale)("shellEjectDelay", shellEjectDelay)("shellForce", shellForce)("shellUp", shellUp)(
         "shellSide", shellSide)("shellForward", shellForward)("shellRotateUp", shellRotateUp)(
@@ -110,15 +114,17 @@ void WeaponBehavior::Bind(Binder& binder) {
         "ignoreMeshShading", ignoreMeshShading)("updateInterval", updateInterval)("useLight", useLight)(
         "lightBaseObj", lightBaseObj)("flipLightFacing", flipLightFacing)("useZoomSwitch", useZoomSwitch)(
         "lightOn", lightOn)("lightConeMesh", lightConeMesh)("spot", spot)("point", point)(
-        "pointRange2Cam", pointRange2Cam)("pointRange1Cam", pointRange1Cam)("fireSnd", fireSnd)("meleeSnd", meleeSnd)(
-        "reloadSnd", reloadSnd)("reloadLastSnd", reloadLastSnd)("noammoSnd", noammoSnd)("readySnd", readySnd)(
-        "pullSnd", pullSnd)("blockSound", blockSound)("fireVol", fireVol);
+        "pointRange2Cam", pointRange2Cam)("pointRange1Cam", pointRange1Cam)("fireVol", fireVol);
+    const auto sound = AssetKind::Sound;
+    binder("fireSnd", fireSnd, sound)("meleeSnd", meleeSnd, sound)("reloadSnd", reloadSnd, sound)(
+        "reloadLastSnd", reloadLastSnd, sound)("noammoSnd", noammoSnd, sound)("readySnd", readySnd, sound)(
+        "pullSnd", pullSnd, sound)("blockSound", blockSound, sound);
     // presentation state
     binder("sprintAnimState", sprintAnimState)("sprintState", sprintState)("hideAnimState", hideAnimState)(
         "thirdpersonState", thirdpersonState)("gunAngles", gunAngles)("gunAnglesTarget", gunAnglesTarget)(
         "rollRot", rollRot)("weapRollAmt", weapRollAmt)("strafeSmoothed", strafeSmoothed)(
         "kickRotation", kickRotation)("kickUpAmt", kickUpAmt)("kickSideAmt", kickSideAmt)("kickRollAmt", kickRollAmt)(
-        "randZkick", randZkick)("bulletsJustFired", bulletsJustFired)("muzzleFlashReduction", muzzleFlashReduction)(
+        "randZkick", randZkick)("bulletsJustFired", bulletsJustFired, Range::AtLeast(0))("muzzleFlashReduction", muzzleFlashReduction)(
         "barrelSmokeActive", barrelSmokeActive)("smoothedColor", smoothedColor)("shaded", shaded)(
         "firePitch", firePitch);
     binder.Operation("Fire", this, &WeaponBehavior::Fire)

@@ -399,9 +399,9 @@ TEST(LevelRecordTest, ARecordWithANegativeCountOrAMissingTerrainRecipeIsRefused)
         const char* message;
     };
     const std::vector<Case> table = {
-        {R"({"type": "Level", "totalKillCount": -2147483648})", "/Hunt: Level.totalKillCount: must be 0 or more, got -2147483648"},
-        {R"({"type": "Level", "coinsReward": -5})", "/Hunt: Level.coinsReward: must be 0 or more"},
-        {R"({"type": "Level", "recommendedWeapon": 9})", "/Hunt: Level.recommendedWeapon: expected 0 (any) or a weapon number"},
+        {R"({"type": "Level", "totalKillCount": -2147483648})", "/Hunt: Level.totalKillCount: expected an integer of at least 0, got -2147483648"},
+        {R"({"type": "Level", "coinsReward": -5})", "/Hunt: Level.coinsReward: expected an integer of at least 0, got -5"},
+        {R"({"type": "Level", "recommendedWeapon": 9})", "/Hunt: Level.recommendedWeapon: expected an integer from 0 to 5, got 9"},
         {R"({"type": "GeneratedTerrain", "recipe": "recipes/terrain/Nowhere.json"})",
          "/Hunt: GeneratedTerrain.recipe: no recipe file 'recipes/terrain/Nowhere.json'"},
     };

@@ -90,6 +90,11 @@ TEST_F(StoreEconomyTest, BadDataIsReportedWithItsPlaceAndKeepsTheDataBefore) {
          "GameData.json: Shop.Weapons[0].Upgrades[0].Zoom is neither text nor a number"},
         {R"({"Shop": {"Weapons": [{"id": "a", "Name": "A", "Upgrades": [{"Zoom": "wide", "Range": 1}]}]}})",
          "GameData.json: Shop.Weapons[0].Upgrades[0].Zoom \"wide\" is not a decimal number"},
+        {R"({"Shop": {"Weapons": [{"id": "a", "Name": "A", "Upgrades": [)" + level +
+             R"(, {"Zoom": 1, "Range": 1, "FireRate": 1, "ClipSize": 1, "Price": -500}]}]}})",
+         "GameData.json: Shop.Weapons[0].Upgrades[1].Price -500 is below 0"},
+        {R"({"Shop": {"Weapons": [{"id": "a", "Name": "A", "Upgrades": [{"Zoom": 1, "Range": 1, "FireRate": 1, "ClipSize": -5, "Price": 1}]}]}})",
+         "GameData.json: Shop.Weapons[0].Upgrades[0].ClipSize -5 is below 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

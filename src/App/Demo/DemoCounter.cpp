@@ -9,7 +9,8 @@ namespace App {
 SNIPER_COMPONENT(DemoCounter);
 
 void DemoCounter::Bind(Platform::Binder& binder) {
-    binder("label", label)("count", count)("step", step)("prefKey", prefKey);
+    // The count may go below 0 (a negative step counts down).
+    binder("label", label)("count", count, Platform::Range{-1'000'000, 1'000'000})("step", step)("prefKey", prefKey);
     binder.Operation("Increment", this, &DemoCounter::Increment)
         .Operation("Add", this, &DemoCounter::Add)
         .Operation("ResetCount", this, &DemoCounter::ResetCount);

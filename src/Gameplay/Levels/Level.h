@@ -31,5 +31,4 @@ public:
     int CountdownSeconds() const { return HasCountdown() ? timeLimit % 60 : 0; }
 
     void Bind(Platform::Binder& binder) override;
-    std::string CheckData() const override;
 };

@@ -3,5 +3,5 @@
 SNIPER_COMPONENT(LevelInfo);
 
 void LevelInfo::Bind(Platform::Binder& binder) {
-    binder("levelData", levelData)("type", type)("LevelNumber", LevelNumber);
+    binder("levelData", levelData)("type", type)("LevelNumber", LevelNumber, Platform::Range::AtLeast(0));
 }

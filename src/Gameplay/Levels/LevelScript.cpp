@@ -53,7 +53,8 @@ LevelAnimal* AlertableBehaviour(const GameObject& object) {
 
 void LevelScript::Bind(Platform::Binder& binder) {
     binder("levelData", levelData)("minCamRot", minCamRot)("maxCamRot", maxCamRot)("playerSpawn", playerSpawn)
-        ("_animals", _animals)("_sMs", _sMs)("_otherAnimals", _otherAnimals)("killCount", killCount)("isDay", isDay)
+        ("_animals", _animals)("_sMs", _sMs)("_otherAnimals", _otherAnimals)
+        ("killCount", killCount, Platform::Range::AtLeast(0))("isDay", isDay)
         ("isHostageLevel", isHostageLevel)("isAlerted", isAlerted)("isSlowMotion", isSlowMotion)
         ("isSighted", isSighted)("StaticEnvironment", StaticEnvironment)("isMovingVehicle", isMovingVehicle)
         ("Vehicle", Vehicle)("environmentObject", environmentObject);

@@ -25,6 +25,7 @@ std::string ObjectiveScreenModel::StakesLine() const {
 
 void ObjectiveScreenModel::Bind(Platform::FieldVisitor& visitor) {
     Platform::Binder binder(visitor);
-    binder("objectiveTxt", objectiveTxt)("rewardXP", rewardXP)("coins", coins)("targets", targets)(
-        "headshotTargets", headshotTargets)("timeLimit", timeLimit)("freeHunt", freeHunt);
+    const auto count = Platform::Range::AtLeast(0);
+    binder("objectiveTxt", objectiveTxt)("rewardXP", rewardXP, count)("coins", coins, count)("targets", targets, count)(
+        "headshotTargets", headshotTargets, count)("timeLimit", timeLimit, count)("freeHunt", freeHunt);
 }

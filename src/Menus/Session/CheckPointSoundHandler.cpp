@@ -8,8 +8,9 @@ SNIPER_COMPONENT(CheckPointSoundHandler);
 CheckPointSoundHandler::~CheckPointSoundHandler() { Unregister(); }
 
 void CheckPointSoundHandler::Bind(Platform::Binder& binder) {
-    binder("CheckPointsound", CheckPointsound)("ConversionSound", ConversionSound)("PrickSound", PrickSound)
-        ("CheckPointAudioSource", CheckPointAudioSource);
+    using Platform::AssetKind;
+    binder("CheckPointsound", CheckPointsound, AssetKind::Sound)("ConversionSound", ConversionSound, AssetKind::Sound)(
+        "PrickSound", PrickSound, AssetKind::Sound)("CheckPointAudioSource", CheckPointAudioSource);
     binder.Operation("CheckPointSound", this, &CheckPointSoundHandler::CheckPointSound)
         .Operation("TransformationSound", this, &CheckPointSoundHandler::TransformationSound)
         .Operation("CrossHairPrick", this, &CheckPointSoundHandler::CrossHairPrick);

@@ -70,6 +70,19 @@ public:
         return value;
     }
 
+    /// False, with the place, when a count read is below its least value.
+    bool NotBelow(double value, double least, const std::string& place, const char* key) {
+        if (value >= least) return true;
+        auto shown = [](double number) {
+            std::string text = std::to_string(number);
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.') text.pop_back();
+            return text;
+        };
+        Fail(Join(place, key), shown(value) + " is below " + shown(least));
+        return false;
+    }
+
     static std::string Join(const std::string& place, const char* key) {
         return place.empty() ? std::string(key) : place + "." + key;
     }
@@ -93,6 +106,9 @@ std::optional<WeaponModel::Attributes> ReadLevel(Reader& reader, const Json& lev
     auto clipSize = reader.Decimal(level, place, "ClipSize");
     auto price = reader.Integer(level, place, "Price");
     if (!zoom || !range || !fireRate || !clipSize || !price) return std::nullopt;
+    // A negative price would pay the player for the upgrade.
+    if (!reader.NotBelow(*clipSize, 0, place, "ClipSize") || !reader.NotBelow(*price, 0, place, "Price"))
+        return std::nullopt;
     attributes.zoom = *zoom;
     attributes.range = *range;
     attributes.fireRate = *fireRate;

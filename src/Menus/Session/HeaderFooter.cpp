@@ -31,7 +31,8 @@ HeaderFooter::~HeaderFooter() { Unregister(); }
 
 void HeaderFooter::Bind(Platform::Binder& binder) {
     binder("coinsText", coinsText)("xpText", xpText)("settings", settings)("coinDialog", coinDialog)
-        ("killsText", killsText)("totalCoins", totalCoins)("totalXPs", totalXPs)("totalKills", totalKills);
+        ("killsText", killsText)("totalCoins", totalCoins, Platform::Range::AtLeast(0))
+        ("totalXPs", totalXPs, Platform::Range::AtLeast(0))("totalKills", totalKills, Platform::Range::AtLeast(0));
     binder.Operation("SetTotalCoins", this, &HeaderFooter::SetTotalCoins)
         .Operation("SetTotalXps", this, &HeaderFooter::SetTotalXps)
         .Operation("SetTotalKills", this, &HeaderFooter::SetTotalKills)

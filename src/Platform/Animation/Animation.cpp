@@ -115,6 +115,17 @@ void Animation::Bind(Binder& binder) {
         .Operation("SetNormalizedTime", this, &Animation::SetNormalizedTime);
 }
 
+// A default clip that is none of the clips would leave the object still without a word.
+std::string Animation::CheckData() const {
+    if (clip.empty()) return {};
+    std::string names;
+    for (const AnimationClip& each : clips) {
+        if (each.name == clip) return {};
+        names += (names.empty() ? "" : ", ") + each.name;
+    }
+    return "clip: no clip '" + clip + "' among the clips (" + (names.empty() ? "none" : names) + ")";
+}
+
 void Animation::Awake() { SyncStates(); }
 
 void Animation::OnEnable() {

@@ -30,6 +30,7 @@ public:
     ~Animation() override;
 
     void Bind(Binder& binder) override;
+    std::string CheckData() const override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

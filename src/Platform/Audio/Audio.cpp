@@ -55,6 +55,11 @@ std::shared_ptr<const AudioClip> Audio::KnownClip(std::string_view name) const {
     return found == clips_.end() ? nullptr : found->second.clip;
 }
 
+bool Audio::Provides(std::string_view name) const {
+    if (KnownClip(name)) return true;
+    return AssetPaths::Current().Resolve(AssetPathOf(name)).has_value();
+}
+
 // ---- sources and listeners ----
 
 void Audio::AddSource(AudioSource& source) {

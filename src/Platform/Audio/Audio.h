@@ -47,6 +47,8 @@ public:
     std::shared_ptr<const AudioClip> Clip(std::string_view name, std::string* error = nullptr);
     /// A clip already added or loaded under the name, without touching the disk.
     std::shared_ptr<const AudioClip> KnownClip(std::string_view name) const;
+    /// Whether Clip(name) has something to give: a clip added in code, or a file at its path.
+    bool Provides(std::string_view name) const;
 
     // ---- kept by the components ----
     void AddSource(AudioSource& source);

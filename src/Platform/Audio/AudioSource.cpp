@@ -189,9 +189,9 @@ void AudioSource::PushToMixer(AudioMixer& mixer, const ListenerPose& listener) {
 void AudioSource::Bind(Binder& binder) {
     isPlayingView_ = isPlaying();
     timeView_ = time();
-    binder("clip", clipName_)("volume", volume)("pitch", pitch)("followTimeScale", followTimeScale)("loop", loop)("playOnAwake", playOnAwake)
+    binder("clip", clipName_, AssetKind::Sound)("volume", volume)("pitch", pitch)("followTimeScale", followTimeScale)("loop", loop)("playOnAwake", playOnAwake)
         ("mute", mute)("spatialBlend", spatialBlend)("panStereo", panStereo)("minDistance", minDistance)
-        ("maxDistance", maxDistance)("rolloffMode", rolloffMode)("priority", priority)
+        ("maxDistance", maxDistance)("rolloffMode", rolloffMode)("priority", priority, Range{0, 256})
         ("dopplerLevel", dopplerLevel)("bypassEffects", bypassEffects)("bypassListenerEffects", bypassListenerEffects)
         ("bypassReverbZones", bypassReverbZones)("isPlaying", isPlayingView_)("time", timeView_);
     binder.Operation("Play", this, &AudioSource::Play)

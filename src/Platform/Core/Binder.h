@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Core/FieldChecks.h"
 #include "Platform/Core/Math.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Value.h"
@@ -100,6 +101,11 @@ public:
     virtual void Field(std::string_view, Vector4&) {}
     virtual void Field(std::string_view, Quaternion&) {}
     virtual void Field(std::string_view, Color&) {}
+    /// Fields declared with a range or an asset kind; a visitor that does not check them reads
+    /// them as plain fields.
+    virtual void Field(std::string_view name, int& value, Range) { Field(name, value); }
+    virtual void Field(std::string_view name, float& value, Range) { Field(name, value); }
+    virtual void Field(std::string_view name, std::string& value, AssetKind) { Field(name, value); }
     virtual void Enum(std::string_view, EnumAccess&) {}
     virtual void Reference(std::string_view, RefAccess&) {}
     virtual void List(std::string_view, ListAccess&) {}
@@ -119,6 +125,7 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
 template <class T> struct IsArray : std::false_type {};
 template <class T, std::size_t N> struct IsArray<std::array<T, N>> : std::true_type { using Element = T; };
+template <class T> concept RangedNumber = std::is_same_v<T, int> || std::is_same_v<T, float>;
 template <class T> concept HasBind = requires(T& t, FieldVisitor& v) { t.Bind(v); };
 template <class T> concept HasEnumNames = requires { EnumNames<T>::values; };
 template <class T> concept DirectField =
@@ -174,15 +181,22 @@ private:
 template <class V>
 class ListAccessOf final : public ListAccess {
 public:
-    explicit ListAccessOf(V& list) : list_(list) {}
+    /// With a range, each element (a number) is visited as a field of that range.
+    explicit ListAccessOf(V& list, const Range* range = nullptr) : list_(list), range_(range) {}
     std::size_t Size() const override { return list_.size(); }
     bool Resize(std::size_t size) override {
         if constexpr (detail::IsVector<V>::value) { list_.resize(size); return true; }
         else return size == list_.size();
     }
-    void VisitElement(std::size_t index, FieldVisitor& visitor) override { VisitValue(visitor, {}, list_[index]); }
+    void VisitElement(std::size_t index, FieldVisitor& visitor) override {
+        if constexpr (detail::RangedNumber<typename V::value_type>) {
+            if (range_) return visitor.Field({}, list_[index], *range_);
+        }
+        VisitValue(visitor, {}, list_[index]);
+    }
 private:
     V& list_;
+    const Range* range_;
 };
 
 template <class R>
@@ -214,6 +228,20 @@ void VisitValue(FieldVisitor& visitor, std::string_view name, T& value) {
         static_assert(detail::HasBind<T>, "a bound field must be a plain value, enum, Ref, list, SceneEvent or record");
         RecordAccessOf<T> access(value);
         visitor.Record(name, access);
+    }
+}
+
+/// Visits a number field, or a list of numbers, declared with a range.
+template <class T>
+void VisitRanged(FieldVisitor& visitor, std::string_view name, T& value, const Range& range) {
+    if constexpr (detail::RangedNumber<T>) {
+        visitor.Field(name, value, range);
+    } else {
+        static_assert(detail::IsVector<T>::value || detail::IsArray<T>::value,
+                      "a range is declared for an int or float field, or a list of them");
+        static_assert(detail::RangedNumber<typename T::value_type>);
+        ListAccessOf<T> access(value, &range);
+        visitor.List(name, access);
     }
 }
 
@@ -300,6 +328,23 @@ public:
     }
     template <class T>
     Binder& operator()(std::string_view name, T& value) { return Field(name, value); }
+
+    /// A count or size: the loader refuses a value outside the range.
+    template <class T>
+    Binder& Field(std::string_view name, T& value, const Range& range) {
+        if (!visitor_.Done()) VisitRanged(visitor_, name, value, range);
+        return *this;
+    }
+    template <class T>
+    Binder& operator()(std::string_view name, T& value, const Range& range) { return Field(name, value, range); }
+
+    /// The name of an asset: the loader refuses one that is not a plain name, or that the
+    /// engine's catalogue of that kind does not know (see AssetNames).
+    Binder& Field(std::string_view name, std::string& value, AssetKind kind) {
+        if (!visitor_.Done()) visitor_.Field(name, value, kind);
+        return *this;
+    }
+    Binder& operator()(std::string_view name, std::string& value, AssetKind kind) { return Field(name, value, kind); }
 
     template <class C, class R, class... A>
     Binder& Operation(std::string_view name, C* self, R (C::*method)(A...)) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/Core/AssetNames.h"
 #include "Platform/Core/Binder.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/GameObject.h"
@@ -297,6 +298,19 @@ Problem ReadEnum(const Json& json, EnumAccess& access) {
     return Got("one of " + EnumChoices(access), json);
 }
 
+/// "an integer from 1 to 512", "a number of at least 0".
+std::string RangeText(const Range& range, bool integer) {
+    auto number = [](double value) {
+        std::string text = std::to_string(value);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+        return text;
+    };
+    const std::string kind = integer ? "an integer" : "a number";
+    if (range.max >= INT_MAX) return kind + " of at least " + number(range.min);
+    return kind + " from " + number(range.min) + " to " + number(range.max);
+}
+
 /// Finds the objects that reference texts name.
 class ObjectFinder {
 public:
@@ -384,6 +398,15 @@ public:
     void Field(std::string_view name, Vector4& value) override { Plain(name, value, ReadVector4); }
     void Field(std::string_view name, Quaternion& value) override { Plain(name, value, ReadQuaternion); }
     void Field(std::string_view name, Color& value) override { Plain(name, value, ReadColor); }
+    void Field(std::string_view name, int& value, Range range) override { Ranged(name, value, range, ReadInt); }
+    void Field(std::string_view name, float& value, Range range) override { Ranged(name, value, range, ReadFloat); }
+    void Field(std::string_view name, std::string& value, AssetKind kind) override {
+        if (pass_ != Pass::Values) return;
+        const Json* json = Lookup(name);
+        if (!json) return;
+        if (auto problem = ReadString(*json, value)) return Fail(name, *problem);
+        if (auto problem = AssetNames::Current().Check(kind, value)) Fail(name, *problem);
+    }
 
     void Enum(std::string_view name, EnumAccess& access) override {
         if (pass_ != Pass::Values) return;
@@ -502,6 +525,18 @@ private:
         if (pass_ != Pass::Values) return;
         if (const Json* json = Lookup(name))
             if (auto problem = read(*json, value)) Fail(name, *problem);
+    }
+
+    /// A count or size: read as a plain value, then refused outside its range.
+    template <class T>
+    void Ranged(std::string_view name, T& value, const Range& range, Problem (*read)(const Json&, T&)) {
+        if (pass_ != Pass::Values) return;
+        const Json* json = Lookup(name);
+        if (!json) return;
+        T number{};
+        if (auto problem = read(*json, number)) return Fail(name, *problem);
+        if (!range.Holds(number)) return Fail(name, Got(RangeText(range, std::is_same_v<T, int>), *json));
+        value = number;
     }
 
     void ReadCall(const Json& json, SceneEvent::Call& call) {

@@ -25,7 +25,7 @@ void ImpactEffects::Bind(Binder& binder) {
         "explosionTemplate", explosionTemplate)("impactLifetime", impactLifetime)(
         "bulletMarkLifetime", bulletMarkLifetime)("tracerLifetime", tracerLifetime)(
         "explosionLifetime", explosionLifetime)("scorchSize", scorchSize)("scorchReach", scorchReach)(
-        "scorchLifetime", scorchLifetime)("maxRecords", maxRecords)("effects", effects);
+        "scorchLifetime", scorchLifetime)("maxRecords", maxRecords, Range{0, 10000})("effects", effects);
 }
 
 void ImpactEffects::ImpactEffect(Collider* collider, const Vector3& point, bool, bool, const Vector3& normal) {

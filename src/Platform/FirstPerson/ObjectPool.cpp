@@ -14,7 +14,7 @@ SNIPER_COMPONENT(ObjectPool);
 
 void PoolEntry::Bind(FieldVisitor& visitor) {
     Binder binder(visitor);
-    binder("objectTemplate", objectTemplate)("count", count);
+    binder("objectTemplate", objectTemplate)("count", count, Range{0, 10000});
 }
 
 ObjectPool* ObjectPool::Current() { return current_.Get(); }

@@ -15,7 +15,8 @@ constexpr const char* switchRoutine = "WeaponSwitch";
 } // namespace
 
 void WeaponList::Bind(Binder& binder) {
-    binder("weapons", weapons)("firstWeapon", firstWeapon)("currentWeapon", currentWeapon)("switching", switching)(
+    binder("weapons", weapons)("firstWeapon", firstWeapon, Range::AtLeast(0))(
+        "currentWeapon", currentWeapon, Range::AtLeast(-1))("switching", switching)(
         "switchTime", switchTime)("offhandThrowActive", offhandThrowActive)("sunLightObj", sunLightObj)(
         "shadeColor", shadeColor);
     binder.Operation("SelectWeapon", this, &WeaponList::SelectWeapon);

@@ -12,6 +12,7 @@
 
 #include "Platform/Audio/Audio.h"
 #include "Platform/Audio/AudioClip.h"
+#include "Platform/Core/AssetNames.h"
 #include "Platform/Core/DataFolder.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/Log.h"
@@ -195,6 +196,12 @@ void GeneratedContent::Register() {
     each("pictures", [this](const std::string& path) { RegisterPictures(path); });
     each("sounds", [this](const std::string& path) { RegisterSounds(path); });
     each("music", [this](const std::string& path) { RegisterMusic(path); });
+    // Everything scene data may name now exists: from here on the loader refuses a name none of
+    // the libraries knows.
+    auto& names = AssetNames::Current();
+    names.SetCatalogue(AssetKind::Mesh, [](std::string_view name) { return MeshLibrary::Current().Has(name); });
+    names.SetCatalogue(AssetKind::Picture, [](std::string_view name) { return TextureLibrary::Current().Has(name); });
+    names.SetCatalogue(AssetKind::Sound, [](std::string_view name) { return Audio::Current().Provides(name); });
 }
 
 void GeneratedContent::RegisterModel(ModelSpec spec, std::uint64_t hash) {

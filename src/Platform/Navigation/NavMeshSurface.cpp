@@ -8,7 +8,7 @@ SNIPER_COMPONENT(NavMeshSurface);
 
 void NavMeshSurface::Bind(Binder& binder) {
     binder("agentRadius", agentRadius)("agentHeight", agentHeight)("maxSlope", maxSlope)("stepHeight", stepHeight)(
-        "cellSize", cellSize)("tileSize", tileSize)("layerMask", layerMask)("primitivesWalkable", primitivesWalkable);
+        "cellSize", cellSize, Range{0.05, 10})("tileSize", tileSize, Range{16, 1024})("layerMask", layerMask)("primitivesWalkable", primitivesWalkable);
     binder.Operation("BuildNavMesh", this, &NavMeshSurface::BuildNavMesh);
 }
 

@@ -35,13 +35,13 @@ private:
 
 void RouteEvent::Bind(FieldVisitor& visitor) {
     Binder binder(visitor);
-    binder("waypoint", waypoint)("text", text)("object", object)("event", event);
+    binder("waypoint", waypoint, Range::AtLeast(0))("text", text)("object", object)("event", event);
 }
 
 void PathMover::Bind(Binder& binder) {
     binder("route", route)("speed", speed)("onStart", onStart)("loopType", loopType)("orientToPath", orientToPath)(
         "yawOnly", yawOnly)("followGround", followGround)("groundLayers", groundLayers)("events", events)("endEvent", endEvent)("endText", endText)("endObject", endObject)(
-        "currentWaypoint", currentWaypoint_);
+        "currentWaypoint", currentWaypoint_, Range::AtLeast(0));
     binder.Operation("StartMove", this, &PathMover::StartMove);
     if (!binder.Visitor().Done()) binder.Visitor().Operation("Pause", PauseOperation(*this));
     binder.Operation("Resume", this, &PathMover::Resume)

@@ -30,7 +30,7 @@ void CapsuleCollider::SetDirection(int direction) {
 
 void CapsuleCollider::Bind(Binder& binder) {
     Collider::Bind(binder);
-    binder.Field("center", center_).Field("radius", radius_).Field("height", height_).Field("direction", direction_);
+    binder.Field("center", center_).Field("radius", radius_).Field("height", height_).Field("direction", direction_, Range{0, 2});
 }
 
 void CapsuleCollider::BuildShape(detail::BulletShape& shape, const Vector3& scale, bool) const {

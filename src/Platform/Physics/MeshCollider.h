@@ -17,6 +17,7 @@ public:
     void SetConvex(bool convex);
 
     void Bind(Binder& binder) override;
+    std::string CheckData() const override;
 
 private:
     void BuildShape(detail::BulletShape& shape, const Vector3& scale, bool geometryChanged) const override;

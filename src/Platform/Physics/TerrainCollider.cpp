@@ -25,7 +25,18 @@ void TerrainCollider::SetSize(const Vector3& size) {
 
 void TerrainCollider::Bind(Binder& binder) {
     Collider::Bind(binder);
-    binder.Field("heights", heights_).Field("size", size_).Field("resolution", resolution_);
+    binder.Field("heights", heights_).Field("size", size_).Field("resolution", resolution_, Range{0, 4097});
+}
+
+// Heights that do not fill the grid would leave the ground colliding with nothing. Without heights
+// the generated terrain sets them when it wakes.
+std::string TerrainCollider::CheckData() const {
+    if (heights_.empty()) return {};
+    const std::size_t samples = static_cast<std::size_t>(resolution_) * static_cast<std::size_t>(resolution_);
+    if (resolution_ < 2 || heights_.size() != samples)
+        return "heights: expected resolution x resolution samples (resolution " + std::to_string(resolution_) +
+               ", at least 2), got " + std::to_string(heights_.size());
+    return {};
 }
 
 void TerrainCollider::BuildShape(detail::BulletShape& shape, const Vector3& scale, bool geometryChanged) const {

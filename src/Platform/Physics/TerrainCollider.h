@@ -19,6 +19,7 @@ public:
     float SampleHeight(const Vector3& worldPosition) const;
 
     void Bind(Binder& binder) override;
+    std::string CheckData() const override;
 
 private:
     void BuildShape(detail::BulletShape& shape, const Vector3& scale, bool geometryChanged) const override;

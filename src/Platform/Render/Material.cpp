@@ -9,7 +9,7 @@ void MaterialProperty::Bind(FieldVisitor& visitor) {
 
 void Material::Bind(FieldVisitor& visitor) {
     Binder binder(visitor);
-    binder("name", name)("color", color)("texture", texture)("transparent", transparent)(
+    binder("name", name)("color", color)("texture", texture, AssetKind::Picture)("transparent", transparent)(
         "properties", properties);
 }
 

@@ -4,6 +4,6 @@ namespace Platform {
 
 SNIPER_COMPONENT(MeshFilter);
 
-void MeshFilter::Bind(Binder& binder) { binder("mesh", mesh); }
+void MeshFilter::Bind(Binder& binder) { binder("mesh", mesh, AssetKind::Mesh); }
 
 } // namespace Platform

@@ -21,7 +21,7 @@ constexpr double wholeParticleSlack = 1e-4;
 
 void ParticleBurst::Bind(FieldVisitor& visitor) {
     Binder binder(visitor);
-    binder("time", time)("count", count)("cycles", cycles)("interval", interval);
+    binder("time", time)("count", count, Range{0, 100000})("cycles", cycles, Range::AtLeast(0))("interval", interval);
 }
 
 void ParticleEmission::Bind(FieldVisitor& visitor) {
@@ -265,9 +265,9 @@ void ParticleSystem::Bind(Binder& binder) {
     timeView_ = time_;
     binder("duration", duration)("looping", looping)("playOnAwake", playOnAwake)("startDelay", startDelay)(
         "startLifetime", startLifetime)("startSpeed", startSpeed)("startSize", startSize)("startColor", startColor)(
-        "gravityModifier", gravityModifier)("simulationSpace", simulationSpace)("maxParticles", maxParticles)(
+        "gravityModifier", gravityModifier)("simulationSpace", simulationSpace)("maxParticles", maxParticles, Range{0, 100000})(
         "endSize", endSize)("endAlpha", endAlpha)("emission", emission)("shape", shape)("material", material)(
-        "isPlaying", isPlayingView_)("particleCount", particleCountView_)("time", timeView_);
+        "isPlaying", isPlayingView_)("particleCount", particleCountView_, Range::AtLeast(0))("time", timeView_);
     binder.Operation("Play", this, &ParticleSystem::PlayOperation)
         .Operation("Stop", this, &ParticleSystem::StopOperation)
         .Operation("StopAndClear", this, &ParticleSystem::StopAndClearOperation)

@@ -6,7 +6,7 @@ SNIPER_COMPONENT(SkinnedMeshRenderer);
 
 void SkinnedMeshRenderer::Bind(Binder& binder) {
     Renderer::Bind(binder);
-    binder("mesh", mesh);
+    binder("mesh", mesh, AssetKind::Mesh);
 }
 
 } // namespace Platform

@@ -7,7 +7,7 @@ namespace Platform {
 SNIPER_COMPONENT(Image);
 
 void Image::Bind(Binder& binder) {
-    binder("sprite", sprite)("type", type)("fillMethod", fillMethod)("fillOrigin", fillOrigin)(
+    binder("sprite", sprite, AssetKind::Picture)("type", type)("fillMethod", fillMethod)("fillOrigin", fillOrigin, Range{0, 3})(
         "fillAmount", fillAmount)("fillClockwise", fillClockwise)("preserveAspect", preserveAspect);
     Graphic::Bind(binder);
 }

@@ -17,7 +17,8 @@ void Selectable::ColorBlock::Bind(FieldVisitor& visitor) {
 
 void Selectable::SpriteState::Bind(FieldVisitor& visitor) {
     Binder binder(visitor);
-    binder("highlightedSprite", highlightedSprite)("pressedSprite", pressedSprite)("disabledSprite", disabledSprite);
+    binder("highlightedSprite", highlightedSprite, AssetKind::Picture)("pressedSprite", pressedSprite, AssetKind::Picture)(
+        "disabledSprite", disabledSprite, AssetKind::Picture);
 }
 
 void Selectable::Bind(Binder& binder) {

@@ -5,7 +5,7 @@ namespace Platform {
 SNIPER_COMPONENT(Text);
 
 void Text::Bind(Binder& binder) {
-    binder("text", text)("font", font)("fontSize", fontSize)("fontStyle", fontStyle)("alignment", alignment)(
+    binder("text", text)("font", font)("fontSize", fontSize, Range{1, 500})("fontStyle", fontStyle)("alignment", alignment)(
         "lineSpacing", lineSpacing);
     Graphic::Bind(binder);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Core/AssetNames.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Engine.h"
 #include "Platform/Core/GameObject.h"
@@ -131,6 +132,29 @@ public:
     void OnEnable() override { ++enableCalls; }
 };
 SNIPER_COMPONENT(LoaderProbe);
+
+struct Pack {
+    int size = 1;
+    void Bind(FieldVisitor& visitor) { Binder{visitor}("size", size, Range{1, 20}); }
+};
+
+/// Counts, sizes and asset names, declared with their ranges and kinds.
+class LoaderCounts : public Component {
+public:
+    int pellets = 1;
+    int pool = 0;
+    float scale = 1;
+    std::vector<int> costs;
+    Pack pack;
+    std::string mesh;
+    std::string sound;
+    void Bind(Binder& b) override {
+        b("pellets", pellets, Range{1, 12})("pool", pool, Range::AtLeast(0))("scale", scale, Range{0.5, 2});
+        b("costs", costs, Range::AtLeast(0))("pack", pack);
+        b("mesh", mesh, AssetKind::Mesh)("sound", sound, AssetKind::Sound);
+    }
+};
+SNIPER_COMPONENT(LoaderCounts);
 
 // ---- fixtures ----
 
@@ -541,6 +565,32 @@ TEST_F(SceneLoaderTest, FailedBackgroundLoadReportsAndKeepsTheCurrentScene) {
     EXPECT_NE(missing->error().find("scenes/Missing.json"), std::string::npos);
 }
 
+// ---- counts, sizes and asset names ----
+
+TEST_F(SceneLoaderTest, CountsAtTheEndsOfTheirRangesLoadAndAssetNamesMeetTheCatalogueWhereThereIsOne) {
+    assets.Write("scenes/Counts.json", R"({"objects": [{"name": "A", "components": [{"type": "LoaderCounts",
+        "pellets": 12, "pool": 0, "scale": 0.5, "costs": [0, 7], "pack": {"size": 20},
+        "mesh": "Animal/Deer Body.v2", "sound": "Fire"}]}]})");
+    {
+        // Without catalogues (an engine without the game's content) any plain name passes.
+        const auto scene = Load("Counts");
+        const auto* counts = Component<LoaderCounts>(*scene, "/A");
+        ASSERT_TRUE(counts);
+        EXPECT_EQ(counts->pellets, 12);
+        EXPECT_EQ(counts->pool, 0);
+        EXPECT_FLOAT_EQ(counts->scale, 0.5f);
+        EXPECT_EQ(counts->costs, (std::vector<int>{0, 7}));
+        EXPECT_EQ(counts->pack.size, 20);
+        EXPECT_EQ(counts->mesh, "Animal/Deer Body.v2");
+    }
+    AssetNames::Current().SetCatalogue(AssetKind::Mesh, [](std::string_view name) { return name == "Animal/Deer Body.v2"; });
+    AssetNames::Current().SetCatalogue(AssetKind::Sound, [](std::string_view name) { return name == "Shot"; });
+    const std::string error = engine->scenes.LoadNow("Counts");
+    EXPECT_NE(error.find("scenes/Counts.json: /A: LoaderCounts.sound: no sound clip 'Fire'"), std::string::npos) << error;
+    AssetNames::Current().SetCatalogue(AssetKind::Sound, [](std::string_view name) { return name == "Fire"; });
+    EXPECT_EQ(engine->scenes.LoadNow("Counts"), "");
+}
+
 // ---- errors ----
 
 struct ErrorCase {
@@ -659,6 +709,30 @@ std::vector<ErrorCase> ErrorCases() {
          {{"prefabs/Broken.json", R"({"object": {"name": "Broken", "children": [{"name": "Part", "components": [{"type": "LoaderProbe", "speed": "fast"}]}]}})"},
           {"scenes/Bad.json", R"({"objects": [{"name": "Level", "children": [{"template": "prefabs/Broken.json"}]}]})"}},
          "Bad", {"scenes/Bad.json: /Level/Broken: template: prefabs/Broken.json: /Broken/Part: LoaderProbe.speed: expected a number"}},
+        {"CountBelowItsRange", {{"scenes/Bad.json", WithProbe(R"({"type": "LoaderCounts", "pellets": 0})")}}, "Bad",
+         {"scenes/Bad.json: /A/B: LoaderCounts.pellets: expected an integer from 1 to 12, got 0"}},
+        {"CountAboveItsRange", {{"scenes/Bad.json", WithProbe(R"({"type": "LoaderCounts", "pellets": 2147483647})")}}, "Bad",
+         {"/A/B: LoaderCounts.pellets: expected an integer from 1 to 12, got 2147483647"}},
+        {"NegativeCount", {{"scenes/Bad.json", WithProbe(R"({"type": "LoaderCounts", "pool": -2147483648})")}}, "Bad",
+         {"/A/B: LoaderCounts.pool: expected an integer of at least 0, got -2147483648"}},
+        {"SizeOutOfRange", {{"scenes/Bad.json", WithProbe(R"({"type": "LoaderCounts", "scale": 0.25})")}}, "Bad",
+         {"/A/B: LoaderCounts.scale: expected a number from 0.5 to 2, got 0.25"}},
+        {"RangedCountNotWhole", {{"scenes/Bad.json", WithProbe(R"({"type": "LoaderCounts", "pool": 1.5})")}}, "Bad",
+         {"/A/B: LoaderCounts.pool: expected an integer, got 1.5"}},
+        {"CountInAList", {{"scenes/Bad.json", WithProbe(R"({"type": "LoaderCounts", "costs": [5, -1]})")}}, "Bad",
+         {"/A/B: LoaderCounts.costs[1]: expected an integer of at least 0, got -1"}},
+        {"CountInARecord", {{"scenes/Bad.json", WithProbe(R"({"type": "LoaderCounts", "pack": {"size": -3}})")}}, "Bad",
+         {"/A/B: LoaderCounts.pack.size: expected an integer from 1 to 20, got -3"}},
+        {"CountInAnOverride",
+         {{"prefabs/Deer.json", deer},
+          {"scenes/Bad.json", R"({"objects": [{"template": "prefabs/Deer.json", "name": "Deer_1", "overrides": [{"path": "Body", "components": [{"type": "LoaderCounts", "pool": -1}]}]}]})"}},
+         "Bad", {"scenes/Bad.json: /Deer_1/Body: LoaderCounts.pool: expected an integer of at least 0, got -1"}},
+        {"AssetNameOutOfTheAssets", {{"scenes/Bad.json", WithProbe(R"({"type": "LoaderCounts", "mesh": "../../etc/passwd"})")}},
+         "Bad", {"/A/B: LoaderCounts.mesh: expected a plain name", "got '../../etc/passwd'"}},
+        {"AssetNameFromTheRoot", {{"scenes/Bad.json", WithProbe(R"({"type": "LoaderCounts", "sound": "/etc/passwd"})")}},
+         "Bad", {"/A/B: LoaderCounts.sound: expected a plain name", "got '/etc/passwd'"}},
+        {"AssetNameWithABackslash", {{"scenes/Bad.json", WithProbe(R"({"type": "LoaderCounts", "mesh": "Deer\\..\\x"})")}},
+         "Bad", {"/A/B: LoaderCounts.mesh: expected a plain name (letters"}},
         {"TemplatePlacesItself",
          {{"prefabs/A.json", R"({"object": {"name": "A", "children": [{"template": "prefabs/B.json"}]}})"},
           {"prefabs/B.json", R"({"object": {"name": "B", "children": [{"template": "prefabs/A.json", "name": "Again"}]}})"},
