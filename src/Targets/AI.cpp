@@ -56,7 +56,7 @@ void AI::Bind(Platform::Binder& binder) {
         "stayFx2", stayFx2)("followFx1", followFx1)("followFx2", followFx2)("moveToFx1", moveToFx1)("moveToFx2",
                                                                                                      moveToFx2)(
         "jokeFx", jokeFx)("jokeFx2", jokeFx2)("jokeActivate", jokeActivate)("jokePlaying", jokePlaying)(
-        "jokeCount", jokeCount)("tauntSnds", tauntSnds)("cancelAttackTaunt", cancelAttackTaunt)("lastTauntTime",
+        "jokeCount", jokeCount, Platform::Range::AtLeast(0))("tauntSnds", tauntSnds)("cancelAttackTaunt", cancelAttackTaunt)("lastTauntTime",
                                                                                                 lastTauntTime)(
         "tauntDelay", tauntDelay)("tauntChance", tauntChance)("tauntVol", tauntVol)("alertSnds", alertSnds)(
         "alertVol", alertVol)("alertTaunt", alertTaunt)("vocalFx", vocalFx)("footstepsFx", footstepsFx)(
@@ -75,9 +75,9 @@ void AI::Bind(Platform::Binder& binder) {
         "playerIsBehind", playerIsBehind)("targetEyeHeight", targetEyeHeight)("pursueTarget", pursueTarget)(
         "lastVisibleTargetPosition", lastVisibleTargetPosition)("timeout", timeout)("heardPlayer", heardPlayer)(
         "heardTarget", heardTarget)("damaged", damaged)("lastDamageTime", lastDamageTime)("searchMask", searchMask)(
-        "isReloading", isReloading)("reloadTime", reloadTime)("magzineSize", magzineSize)("startReloading",
+        "isReloading", isReloading)("reloadTime", reloadTime)("magzineSize", magzineSize, Platform::Range::AtLeast(0))("startReloading",
                                                                                           startReloading)(
-        "shootCount", shootCount)("reloadJustEnded", reloadJustEnded)("idleAnim", idleAnim)("walkAnim", walkAnim)(
+        "shootCount", shootCount, Platform::Range::AtLeast(0))("reloadJustEnded", reloadJustEnded)("idleAnim", idleAnim)("walkAnim", walkAnim)(
         "runAnim", runAnim)("shootAnim", shootAnim)("reloadAnim", reloadAnim);
     binder.Operation("SpawnNPC", this, &AI::SpawnNPC)
         .Operation("CommandNPC", this, &AI::CommandNPC)

@@ -36,7 +36,7 @@ constexpr float leastDamage = 1;
 void ExplosiveObject::Bind(Binder& binder) {
     binder("impactEffects", impactEffects)("hitPoints", hitPoints)("explosionDamage", explosionDamage)(
         "damageDelay", damageDelay)("blastForce", blastForce)("radius", radius)("blastMask", blastMask)(
-        "obstructionMask", obstructionMask)("objectPoolIndex", objectPoolIndex)("CarEnemy", CarEnemy)(
+        "obstructionMask", obstructionMask)("objectPoolIndex", objectPoolIndex, Platform::Range::AtLeast(0))("CarEnemy", CarEnemy)(
         "DroneEnemy", DroneEnemy)("detonated", detonated_)("exploded", exploded_)("audioPlayed", audioPlayed)(
         "initialHitPoints", initialHitPoints)("explosionDamageAmt", explosionDamageAmt);
     binder.Operation("ApplyDamage", this, &ExplosiveObject::ApplyDamage)

@@ -22,8 +22,8 @@ constexpr const char* flashRoutine = "MuzzleFlash";
 
 void NPCWeapon::Bind(Binder& binder) {
     binder("damage", damage)("range", range)("inaccuracy", inaccuracy)("hitMask", hitMask)("muzzle", muzzle)(
-        "muzzleFlash", muzzleFlash)("flashTime", flashTime)("fireSnd", fireSnd)("reloadSnd", reloadSnd)(
-        "fireVolume", fireVolume)("audioSource", audioSource)("impactEffects", impactEffects)("shotsFired", shotsFired)(
+        "muzzleFlash", muzzleFlash)("flashTime", flashTime)("fireSnd", fireSnd, AssetKind::Sound)("reloadSnd", reloadSnd, AssetKind::Sound)(
+        "fireVolume", fireVolume)("audioSource", audioSource)("impactEffects", impactEffects)("shotsFired", shotsFired, Range::AtLeast(0))(
         "targetHits", targetHits);
     binder.Operation("PlayReloadSound", this, &NPCWeapon::PlayReloadSound);
 }
