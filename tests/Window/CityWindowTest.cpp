@@ -33,14 +33,6 @@ using namespace Platform;
 
 class CityWindowTest : public WindowTesting::WindowFixture {
 protected:
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
-    }
-    static GameObject* Find(std::string_view path) {
-        for (Scene* scene : SceneManager::LiveScenes())
-            if (GameObject* object = scene->FindByPath(path, true)) return object;
-        return nullptr;
-    }
     /// Frames until the object exists and is active, for at most the given seconds.
     GameObject* WaitFor(std::string_view path, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
