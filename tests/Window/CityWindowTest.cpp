@@ -1,7 +1,8 @@
 // The city chapter in the real window, played as a player plays it, with the events the desktop
 // delivers: mouse clicks through the menu to the first city card and its objective screen, the
 // mouse turning the view onto the marked criminal, the right button scoping in, and Space firing.
-// His death rides the bullet in and completes the level.
+// His death rides the bullet in and completes the level; NEXT brings the second card back, and
+// its rifle question is answered with a click.
 #include "Menus/Session/SessionManager.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Preferences.h"
@@ -139,6 +140,16 @@ TEST_F(CityWindowTest, TheFirstCityLevelIsPlayedFromItsMenuCardWithTheMouseAndKe
     ASSERT_TRUE(dead) << "Space fired the shot that kills him";
     ASSERT_TRUE(WaitFor("/LevelComplete", 30)) << "his death completes the level";
     EXPECT_EQ(Preferences::GetInt("LevelsUnlocked4", 1), 2) << "and opens the chapter's second level";
+
+    // NEXT brings the menu back on the second card, whose rifle question is answered with a click.
+    Run(2);
+    ClickOn("/LevelComplete/Panel/NextButton");
+    GameObject* question = WaitFor("/MenuCanvas/LevelSelection/RecommendedGun", 30);
+    ASSERT_TRUE(question) << "the second card asks about its recommended rifle";
+    Run(1.5);
+    ClickOn("/MenuCanvas/LevelSelection/RecommendedGun/Panel/PlayAnyway");
+    EXPECT_TRUE(WaitFor("/ObjectiveScreen/Panel/StartButton", 30)) << "play anyway opens the second level";
+    EXPECT_EQ(SessionManager::currentLevelNumber, 1);
 }
 
 } // namespace
