@@ -77,9 +77,13 @@ TEST_P(CityLevelsTest, TargetsCountPassersByAreMissesAndEveryoneStarts) {
     for (CharacterBehaviour* person : People()) {
         SCOPED_TRACE(person->gameObject().Path());
         const auto* damage = person->gameObject().GetComponent<QorvanCharacterDamage>();
-        const int expectedLayer = damage ? PhysicsLayer::Person : PhysicsLayer::Scenery;
-        for (Collider* collider : person->gameObject().GetComponentsInChildren<Collider>(true))
+        // Armour takes a body shot: the body of an armoured target is scenery, only his head is his.
+        const bool armoured = person->gameObject().transform().Find("Body/Armour") != nullptr;
+        for (Collider* collider : person->gameObject().GetComponentsInChildren<Collider>(true)) {
+            const bool head = collider->gameObject().CompareTag("Head");
+            const int expectedLayer = damage && (head || !armoured) ? PhysicsLayer::Person : PhysicsLayer::Scenery;
             EXPECT_EQ(collider->gameObject().layer(), expectedLayer) << collider->gameObject().Path();
+        }
         if (person->gameObject().activeInHierarchy()) {
             EXPECT_TRUE(started.count(person)) << "never started";
         }
@@ -123,6 +127,7 @@ TEST_P(CityLevelsTest, RoutesRunOnTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(City, CityLevelsTest,
-                         ::testing::Values("City1", "City2", "City3", "City4", "City5", "City6", "City7", "City8"));
+                         ::testing::Values("City1", "City2", "City3", "City4", "City5", "City6", "City7", "City8", "City9",
+                                           "City10"));
 
 } // namespace

@@ -22,14 +22,6 @@ using namespace Platform;
 
 class FirstRunWindowTest : public WindowTesting::WindowFixture {
 protected:
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
-    }
-    static GameObject* Find(std::string_view path) {
-        for (Scene* scene : SceneManager::LiveScenes())
-            if (GameObject* object = scene->FindByPath(path, true)) return object;
-        return nullptr;
-    }
     /// The path of the element a click on the consent's YES button would reach.
     static std::string ClickOnYesReaches() {
         GameObject* yes = Find("/ConsentScript/Dialog/Panel/Yes");

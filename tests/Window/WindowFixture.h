@@ -11,8 +11,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Platform/Core/Engine.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
 #include "Platform/Window/FrameRenderer.h"
 #include "Platform/Window/Window.h"
 
@@ -67,6 +71,17 @@ protected:
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "under the virtual display the test failed; run it there to see why: " << command;
+    }
+
+    /// Frames for that many seconds, at 60 a second.
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
+    }
+    /// An object of any live scene, by its path.
+    static GameObject* Find(std::string_view path) {
+        for (Scene* scene : SceneManager::LiveScenes())
+            if (GameObject* object = scene->FindByPath(path, true)) return object;
+        return nullptr;
     }
 
     /// Pushes an event as the desktop would and lets a frame run on it.

@@ -67,15 +67,53 @@ float Ease(float t, float start, float end) {
     return k * k * (3 - 2 * k);
 }
 
-/// Legs and arms swinging in a stride; u is the share of the cycle.
-void Stride(Pose& pose, float u, float swing, float knee, float arms, bool carry) {
-    const float s = std::sin(tau * u);
-    pose["LegL"].rotation.x = swing * s;
-    pose["LegR"].rotation.x = -swing * s;
-    pose["LegLLower"].rotation.x = knee * std::max(0.0f, std::cos(tau * u));
-    pose["LegRLower"].rotation.x = knee * std::max(0.0f, -std::cos(tau * u));
-    pose["ArmL"].rotation.x = arms * s * -1;
-    pose["ArmR"].rotation.x = carry ? 0 : arms * s;
+/// The route speeds the people's walks and runs are made for (the city templates' `_walkSpeed` and
+/// `_runSpeed`): at these speeds a foot that is down stays where it was put.
+constexpr float walkSpeed = 1.3f, runSpeed = 3.3f;
+
+/// The thigh's swing either side of straight down, in degrees, with which a leg of this length
+/// sweeps back one stride of speed x half the cycle while its foot is down.
+float SwingFor(float speed, float cycle, float leg) {
+    return std::asin(Mathf::Clamp(speed * cycle * 0.5f / (2 * leg), 0, 1)) * Mathf::Rad2Deg;
+}
+
+/// One leg's thigh angle (degrees, back is positive) at the share p of its own cycle. The first
+/// half it is down: the foot moves back under the hips at an even speed, the knee straight. The
+/// second half it swings forward again, leaving and reaching the ground at the speed it moves when
+/// down (a cubic between the two), so it neither scuffs off nor lands sliding.
+float LegAngle(float p, float swing) {
+    p -= std::floor(p);
+    const float a = std::sin(swing * Mathf::Deg2Rad);
+    if (p < 0.5f) return std::asin(a * (4 * p - 1)) * Mathf::Rad2Deg;
+    const float q = 2 * (p - 0.5f), s = swing * Mathf::Deg2Rad;
+    const float rate = 2 * a / std::sqrt(1 - a * a);  // the down half's turn per half cycle at its ends
+    const float q2 = q * q, q3 = q2 * q;
+    const float angle = (2 * q3 - 3 * q2 + 1) * s + (q3 - 2 * q2 + q) * rate + (-2 * q3 + 3 * q2) * -s + (q3 - q2) * rate;
+    return angle * Mathf::Rad2Deg;
+}
+
+/// The knee bends while the leg swings forward and is straight again before the foot comes down.
+float KneeBend(float p, float knee) {
+    p -= std::floor(p);
+    const float q = (p - 0.5f) / 0.4f;
+    return q <= 0 || q >= 1 ? 0 : knee * std::sin(Mathf::PI * q);
+}
+
+/// Legs and arms in a stride; u is the share of the cycle, the right leg half a cycle behind the
+/// left. Each arm swings against the leg on its side. The hips ride as high as the straight leg
+/// that is down lets them, so its foot keeps to the ground; `lean` tips the body forward (degrees),
+/// and the legs are turned back by as much so their feet still move straight under the hips.
+void Stride(Pose& pose, float u, float swing, float knee, float arms, bool carry, float leg, float lean = 0) {
+    const float left = LegAngle(u, swing), right = LegAngle(u + 0.5f, swing);
+    pose["LegL"].rotation.x = left - lean;
+    pose["LegR"].rotation.x = right - lean;
+    pose["LegLLower"].rotation.x = KneeBend(u, knee);
+    pose["LegRLower"].rotation.x = KneeBend(u + 0.5f, knee);
+    const float down = u - std::floor(u) < 0.5f ? left : right;
+    pose["Body"].position.y = leg * (std::cos(down * Mathf::Deg2Rad) - 1);
+    pose["Body"].rotation.x = lean;
+    pose["ArmL"].rotation.x = -arms * left / swing;
+    pose["ArmR"].rotation.x = carry ? 0 : -arms * right / swing;
     pose["ArmLLower"].rotation.x = -arms * 0.6f;
     pose["ArmRLower"].rotation.x = carry ? 0 : -arms * 0.6f;
 }
@@ -117,7 +155,7 @@ Pose MotionPose(Motion motion, bool carry, float t, float length, const Figure& 
         break;
     case Motion::Text:
     case Motion::Read:
-        if (motion == Motion::Read) Stride(pose, u, 18, 30, 0, false);
+        if (motion == Motion::Read) Stride(pose, u, SwingFor(walkSpeed, length, f.hipY), 30, 0, false, f.hipY);
         pose["ArmL"].rotation = {-50, 0, 10};
         pose["ArmR"].rotation = {-50, 0, -10};
         pose["ArmLLower"].rotation.x = -70;
@@ -125,15 +163,12 @@ Pose MotionPose(Motion motion, bool carry, float t, float length, const Figure& 
         pose["Head"].rotation.x = 25;
         break;
     case Motion::Walk:
-        Stride(pose, u, 24, 40, 20, carry);
-        pose["Body"].position.y = 0.02f * std::cos(2 * tau * u);
+        Stride(pose, u, SwingFor(walkSpeed, length, f.hipY), 40, 20, carry, f.hipY);
         break;
     case Motion::Run:
     case Motion::Sprint: {
         const float k = motion == Motion::Sprint ? 1.25f : 1.0f;
-        Stride(pose, u, 40 * k, 80, 45 * k, carry);
-        pose["Body"].position.y = 0.05f * std::cos(2 * tau * u);
-        pose["Body"].rotation.x = 10 * k;
+        Stride(pose, u, SwingFor(runSpeed, length, f.hipY), 80, 45 * k, carry, f.hipY, 10 * k);
         pose["ArmLLower"].rotation.x = -80;
         pose["ArmRLower"].rotation.x = carry ? 0 : -80;
         break;
