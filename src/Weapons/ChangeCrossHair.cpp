@@ -7,7 +7,7 @@
 #include "Platform/Physics/Collider.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/Outline.h"
-#include "Weapons/CrossHairSound.h"
+#include "Menus/Session/CrossHairSound.h"
 
 SNIPER_COMPONENT(ChangeCrossHair);
 

@@ -13,7 +13,7 @@
 #include "Platform/Render/Outline.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Weapons/ChangeCrossHair.h"
-#include "Weapons/CrossHairSound.h"
+#include "Menus/Session/CrossHairSound.h"
 #include "Weapons/LaserBeam.h"
 #include "Weapons/LaserScope.h"
 #include "Weapons/SniperLineDrawing.h"

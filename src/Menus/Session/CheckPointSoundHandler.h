@@ -3,7 +3,7 @@
 
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/Component.h"
-#include "Weapons/CrossHairSound.h"
+#include "Menus/Session/CrossHairSound.h"
 
 /// One audio source that plays one of three clips on request: entering a check point, the switch
 /// into a vehicle gun, and the cross-hair turning red on a target for the first time (it registers

@@ -2,7 +2,7 @@
 #include "Platform/Core/Component.h"
 
 /// The aim sound the crosshair asks for when it first rests on a target. The check-point sound
-/// player (a component of a higher layer) implements it and registers itself when it wakes.
+/// player (a component of the session layer) implements it and registers itself when it wakes.
 class CrossHairSound {
 public:
     virtual ~CrossHairSound() = default;

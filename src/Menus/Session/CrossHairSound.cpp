@@ -1,4 +1,4 @@
-#include "Weapons/CrossHairSound.h"
+#include "Menus/Session/CrossHairSound.h"
 
 CrossHairSound* CrossHairSound::Current() { return dynamic_cast<CrossHairSound*>(registered_.Get()); }
 
