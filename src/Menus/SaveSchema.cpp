@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "Menus/LowEndPreset.h"
 #include "Menus/Session/ComfortSettings.h"
 #include "Menus/Session/Constants.h"
 #include "Menus/Session/SniperConstants.h"
@@ -64,6 +65,7 @@ const SaveSchema::Entry entries[] = {
     Whole(ComfortSettings::leftHandedKey, 0, 1),
     Whole(ComfortSettings::colourBlindKey, 0, 1),
     Whole(ComfortSettings::alarmMarksKey, 0, 1),
+    Whole(LowEndPreset::key, 0, 1),
     Whole(Statistics::shotsKey, 0, most),
     Whole(Statistics::hitsKey, 0, most),
     Whole(Statistics::headshotsKey, 0, most),
