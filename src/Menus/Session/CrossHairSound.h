@@ -2,7 +2,7 @@
 #include "Platform/Core/Component.h"
 
 /// The aim sound the crosshair asks for when it first rests on a target. The check-point sound
-/// player (a component of the session layer) implements it and registers itself when it wakes.
+/// player implements it and registers itself when it wakes; a test can stand in for it.
 class CrossHairSound {
 public:
     virtual ~CrossHairSound() = default;
