@@ -20,12 +20,13 @@ void EscapeCue::Bind(Platform::Binder& binder) {
     binder("cue", cue)("cueText", cueText)("warnSeconds", warnSeconds);
 }
 
-float EscapeCue::SecondsToEscape(const AnimalBehaviour& animal) {
+float EscapeCue::SecondsToEscape(const AnimalBehaviour& animal) const {
     const Platform::PathMover* mover = animal._spMove.Get();
     if (animal.isDead || !mover || !mover->isMoving() || mover->isPaused() || mover->speed <= 0) return -1;
     const Platform::WaypointRoute* route = mover->route.Get();
     if (!route) return -1;
-    const std::vector<Platform::Vector3> points = route->WorldPoints();
+    route->CollectPoints(routePoints_);
+    const std::vector<Platform::Vector3>& points = routePoints_;
     const int next = mover->currentWaypoint() + 1;
     if (next <= 0 || next >= static_cast<int>(points.size())) return -1;
     // What is left: to the next point, then the route's remaining stretches to its last point.

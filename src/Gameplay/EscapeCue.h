@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/GameObject.h"
@@ -19,8 +20,8 @@ public:
     /// Seconds of walking left to the escape point under which the cue shows.
     float warnSeconds = 6;
 
-    /// The soonest escape among the level's animals, in seconds of walking; negative when none walks.
-    static float SecondsToEscape(const AnimalBehaviour& animal);
+    /// The animal's seconds of walking left to its route's end; negative when it does not walk.
+    float SecondsToEscape(const AnimalBehaviour& animal) const;
     /// "◀ ESCAPING" on the left edge, "ESCAPING ▶" on the right.
     static std::string CueLine(bool onTheLeft);
 
@@ -31,4 +32,7 @@ private:
     /// The animal nearest its escape within warnSeconds, or nullptr.
     const AnimalBehaviour* Escaping() const;
     void Place(const AnimalBehaviour& animal);
+
+    /// The route being measured, kept between calls so that a frame allocates nothing.
+    mutable std::vector<Platform::Vector3> routePoints_;
 };

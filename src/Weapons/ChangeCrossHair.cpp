@@ -28,8 +28,8 @@ void ChangeCrossHair::Update() {
     const Platform::Camera* camera = myCamera.Get();
     const Platform::Vector3 origin =
         camera ? camera->ViewportToWorldPoint({0.5f, 0.5f, camera->nearClipPlane}) : transform().position();
-    std::vector<Platform::RaycastHit> hits =
-        Platform::Physics::RaycastAll(origin, transform().forward(), DetectorLength);
+    std::vector<Platform::RaycastHit>& hits = hits_;
+    Platform::Physics::RaycastAll(origin, transform().forward(), hits, DetectorLength);
     std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
     const auto nearest = std::find_if(hits.begin(), hits.end(), [](const auto& hit) { return hit.collider; });
     if (nearest == hits.end()) AimAtNothing();

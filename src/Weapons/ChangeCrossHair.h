@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "Platform/Core/Component.h"
 #include "Platform/FirstPerson/PlayerController.h"
 #include "Platform/Physics/Physics.h"
@@ -33,4 +35,7 @@ private:
     void AimAtNothing();
     void AimAtTarget(Platform::GameObject& hit);
     void AimAtOther();
+
+    /// The last frame's hits along the aim, kept so that a frame allocates nothing.
+    std::vector<Platform::RaycastHit> hits_;
 };

@@ -226,10 +226,10 @@ void Navigation::AfterUpdate() {
     EnsureBuilt();
     if (!crowd_) return;
     const float step = Time::deltaTime();
-    const std::vector<NavMeshAgent*> agents = agents_;
-    for (NavMeshAgent* agent : agents) agent->BeforeCrowdStep();
+    stepping_.assign(agents_.begin(), agents_.end());  // agents may join or leave during the calls
+    for (NavMeshAgent* agent : stepping_) agent->BeforeCrowdStep();
     crowd_->Update(step);
-    for (NavMeshAgent* agent : agents) agent->AfterCrowdStep(step);
+    for (NavMeshAgent* agent : stepping_) agent->AfterCrowdStep(step);
 }
 
 void Navigation::SceneUnloading(Scene&) { dirty_ = true; }

@@ -127,6 +127,7 @@ private:
     std::unique_ptr<detail::NavCrowd> crowd_;
     std::unique_ptr<detail::NavSettings> settings_;  // of the mesh in use
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshAgent*> stepping_;  ///< the agents of the crowd step under way, kept to allocate nothing
     BuildReport lastBuild_;
     int buildThreads_ = 0;
     bool dirty_ = true;

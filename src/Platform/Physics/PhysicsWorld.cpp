@@ -23,6 +23,8 @@ void PhysicsWorld::SceneUnloading(Scene& scene) { world_->SetQuietScene(&scene);
 
 void PhysicsWorld::SetLibraryTerrainRays(bool library) { world_->libraryTerrainRays = library; }
 
+void PhysicsWorld::SetLibraryTriggerContacts(bool library) { world_->libraryTriggerContacts = library; }
+
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats stats;
     const detail::BulletWorld& world = *world_;
@@ -35,6 +37,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     stats.broadphasePairs =
         static_cast<std::size_t>(const_cast<btDiscreteDynamicsWorld&>(world.world()).getPairCache()->getNumOverlappingPairs());
     stats.contactPairs = const_cast<detail::BulletWorld&>(world).contacts().pairCount();
+    stats.contactCaches = static_cast<std::size_t>(world.world().getDispatcher()->getNumManifolds());
     return stats;
 }
 

@@ -36,6 +36,7 @@ public:
         std::size_t writtenLastStep = 0;  ///< bodies written back to their transforms by the last step
         std::size_t broadphasePairs = 0;  ///< pairs of boxes that overlap (candidates for contact)
         std::size_t contactPairs = 0;     ///< collider pairs touching after the last step
+        std::size_t contactCaches = 0;    ///< object pairs whose contact points the physics library works out and keeps
     };
     Stats stats() const;
 
@@ -43,6 +44,10 @@ public:
     /// physics library's walk instead (slower on long rays; kept so tests and benchmarks can set
     /// the two side by side).
     void SetLibraryTerrainRays(bool library);
+    /// Trigger spheres find whether they touch a terrain with the engine's overlap test; true hands
+    /// them to the physics library's contact generation instead (the same answers, at many times
+    /// the cost; kept so tests can set the two side by side).
+    void SetLibraryTriggerContacts(bool library);
 
     detail::BulletWorld& bullet() { return *world_; }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/SceneManager.h"
 #include "Platform/Core/Screen.h"
 #include "Platform/Core/Transform.h"
 
@@ -16,9 +18,22 @@ void Camera::Bind(Binder& binder) {
 }
 
 Camera* Camera::main() {
-    for (GameObject* object : GameObject::FindGameObjectsWithTag("MainCamera"))
-        for (Camera* camera : object->GetComponents<Camera>())
-            if (camera->enabled()) return camera;
+    // Asked every frame by the interface: a walk of the live objects that builds no list.
+    Camera* found = nullptr;
+    const auto takeFirst = [&found](GameObject& object) {
+        if (!object.CompareTag("MainCamera")) return true;
+        Camera* first = object.GetComponent<Camera>();
+        if (first && !first->enabled()) {  // rare: a later camera of the object may be the one
+            first = nullptr;
+            for (Camera* camera : object.GetComponents<Camera>())
+                if (camera->enabled() && !first) first = camera;
+        }
+        found = first;
+        return !found;
+    };
+    for (Scene* scene : SceneManager::LiveScenes())
+        for (GameObject* root : scene->roots())
+            if (!root->ForEachInHierarchy(takeFirst, false)) return found;
     return nullptr;
 }
 

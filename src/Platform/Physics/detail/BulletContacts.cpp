@@ -65,12 +65,7 @@ void BulletContacts::Gather(btDispatcher& dispatcher) {
             Collider* collider1 = BulletWorld::ColliderAt(object1, point.m_index1);
             if (!collider0 || !collider1 || collider0 == collider1) continue;
             const bool firstIsLow = Packed(collider0->Id()) < Packed(collider1->Id());
-            Pair pair;
-            pair.a = firstIsLow ? collider0->Id() : collider1->Id();
-            pair.b = firstIsLow ? collider1->Id() : collider0->Id();
-            pair.low = Packed(pair.a);
-            pair.high = Packed(pair.b);
-            pair.trigger = collider0->isTrigger() || collider1->isTrigger();
+            Pair pair = PairOf(*collider0, *collider1);
             pair.depth = point.getDistance();
             pair.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             // Bullet's normal points from object1 towards object0.
@@ -81,12 +76,24 @@ void BulletContacts::Gather(btDispatcher& dispatcher) {
             current_.push_back(pair);
         }
     }
+    for (const auto& [trigger, other] : touches_) current_.push_back(PairOf(*trigger, *other));
     // One entry per pair: its deepest point.
     std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
         return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.depth < y.depth;
     });
     current_.erase(std::unique(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
                    current_.end());
+}
+
+BulletContacts::Pair BulletContacts::PairOf(const Collider& collider0, const Collider& collider1) {
+    const bool firstIsLow = Packed(collider0.Id()) < Packed(collider1.Id());
+    Pair pair;
+    pair.a = firstIsLow ? collider0.Id() : collider1.Id();
+    pair.b = firstIsLow ? collider1.Id() : collider0.Id();
+    pair.low = Packed(pair.a);
+    pair.high = Packed(pair.b);
+    pair.trigger = collider0.isTrigger() || collider1.isTrigger();
+    return pair;
 }
 
 void BulletContacts::Compare() {

@@ -2,6 +2,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Platform/Core/Math.h"
@@ -28,6 +29,10 @@ public:
     /// Forgets a pair without calls (it is ignored from now on).
     void Forget(const Collider& a, const Collider& b);
     std::size_t pairCount() const { return previous_.size(); }
+    /// A trigger pair found touching by an overlap test this step, without contact points.
+    void NoteTouch(Collider& trigger, Collider& other) { touches_.push_back({&trigger, &other}); }
+    /// The step's collision pass begins: the last one's touches are spent.
+    void ClearTouches() { touches_.clear(); }
 
 private:
     struct Pair {
@@ -48,12 +53,14 @@ private:
     };
 
     void Gather(btDispatcher& dispatcher);
+    static Pair PairOf(const Collider& collider0, const Collider& collider1);
     void Compare();
     void Deliver(const Event& event, bool requireRegistered, bool callA = true, bool callB = true);
 
     BulletWorld& world_;
     std::vector<Pair> previous_, current_;
     std::vector<Event> events_;
+    std::vector<std::pair<Collider*, Collider*>> touches_;
 };
 
 } // namespace Platform::detail

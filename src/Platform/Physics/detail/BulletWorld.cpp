@@ -14,6 +14,7 @@
 #include "Platform/Physics/Physics.h"
 #include "Platform/Physics/Rigidbody.h"
 #include "Platform/Physics/detail/BulletMath.h"
+#include "Platform/Physics/detail/TriggerTerrainTouch.h"
 
 namespace Platform::detail {
 namespace {
@@ -57,20 +58,45 @@ private:
     const BulletWorld& world_;
 };
 
-/// Checks the pair again each step, so ignoring a pair takes effect on pairs already found.
+/// Checks the pair again each step, so ignoring a pair takes effect on pairs already found. A trigger
+/// sphere against a terrain tile is answered by an overlap test, without the library's contacts.
 class FilteringDispatcher final : public btCollisionDispatcher {
 public:
-    FilteringDispatcher(btCollisionConfiguration* configuration, const BulletWorld& world)
-        : btCollisionDispatcher(configuration), world_(world) {}
+    FilteringDispatcher(btCollisionConfiguration* configuration, BulletWorld& world)
+        : btCollisionDispatcher(configuration), world_(world) {
+        setNearCallback(&FilteringDispatcher::NearCallback);
+    }
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override {
         if (!body0->isActive() && !body1->isActive()) return false;
         const BulletEntry* a = BulletWorld::EntryOf(body0);
         const BulletEntry* b = BulletWorld::EntryOf(body1);
         return !a || !b || world_.Pairable(*a, *b);
     }
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        world_.contacts().ClearTouches();
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    }
 
 private:
-    const BulletWorld& world_;
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        auto& self = static_cast<FilteringDispatcher&>(dispatcher);
+        const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const btCollisionObject *sphere = nullptr, *tile = nullptr;
+        if (self.world_.libraryTriggerContacts || !TriggerTerrainTouch::Applies(object0, object1, sphere, tile))
+            return defaultNearCallback(pair, dispatcher, info);
+        if (pair.m_algorithm) {  // made while the library answered the pair: its points would linger
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        if (dispatcher.needsCollision(object0, object1) &&
+            TriggerTerrainTouch::Touches(*sphere, *tile, self.world_.contactOffset))
+            self.world_.contacts().NoteTouch(*BulletWorld::ColliderAt(sphere, -1), *BulletWorld::ColliderAt(tile, -1));
+    }
+
+    BulletWorld& world_;
 };
 
 /// The children of a body's compound are filtered one by one (their layers and ignored pairs).

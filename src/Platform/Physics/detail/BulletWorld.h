@@ -185,6 +185,9 @@ public:
     bool queriesHitTriggers = true;
     /// Rays over terrains take the physics library's own height-field walk instead of the engine's.
     bool libraryTerrainRays = false;
+    /// Trigger spheres against terrains take the library's contact generation instead of the
+    /// engine's overlap test.
+    bool libraryTriggerContacts = false;
     float contactOffset = 0.01f;  ///< points closer than this (metres) count as touching
 
     struct Counts {
