@@ -14,37 +14,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Support/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
+using Outcome = TestSupport::ProgramOutcome;
+using TestSupport::ReadWholeFile;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-class SaveTransferTest : public ::testing::Test {
+class SaveTransferTest : public TestSupport::ProgramRunTest {
 protected:
-    fs::path dir;
-
-    void SetUp() override {
-        char pattern[] = "/tmp/sniper-save-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     Outcome Launch(const std::string& options) {
-        const std::string command = "cd '" + dir.string() + "' && '" SNIPER_BINARY "' --assets-root '" SNIPER_SOURCE_DIR
-                                    "/assets' " + options + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out.txt"), ReadFile(dir / "err.txt")};
+        return ProgramRunTest::Launch("--assets-root '" SNIPER_SOURCE_DIR "/assets' " + options);
     }
     Outcome Script(const std::string& data, const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
@@ -63,7 +45,7 @@ TEST_F(SaveTransferTest, AnExportedSaveImportsIntoAnotherDataFolderWhole) {
               0);
     const Outcome exported = Launch("--data-dir a --export-save save.json");
     ASSERT_EQ(exported.code, 0) << exported.err;
-    const auto save = nlohmann::json::parse(ReadFile(dir / "save.json"));
+    const auto save = nlohmann::json::parse(ReadWholeFile(dir / "save.json"));
     EXPECT_EQ(save["preferences"]["Coins"], 250);
     EXPECT_EQ(save["preferences"]["Music"].dump(), "0.7") << "the shortest decimal of the stored float";
     EXPECT_EQ(save["preferences"]["DAILY_BONUS_LAST_TIME_"], "638712345678");

@@ -11,44 +11,17 @@
 #include <sstream>
 #include <string>
 
+#include "Support/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Outcome = TestSupport::ProgramOutcome;
 
 /// A scratch folder with a script in it; runs the game there, so that messages name "script.txt".
-class ScriptExitTest : public ::testing::Test {
+class ScriptExitTest : public TestSupport::ProgramRunTest {
 protected:
-    fs::path dir;
-
-    void SetUp() override {
-        char pattern[] = "/tmp/sniper-exit-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    /// Runs the game with options (and an environment prefix) in the scratch folder.
-    Outcome Launch(const std::string& options, const std::string& environment = "") {
-        const std::string command = "cd '" + dir.string() + "' && " + environment + " '" SNIPER_BINARY "' " + options +
-                                    " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        Outcome outcome;
-        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = ReadFile(dir / "out.txt");
-        outcome.err = ReadFile(dir / "err.txt");
-        return outcome;
-    }
     static std::string Headless() {
         return "--headless --data-dir data --assets-root '" SNIPER_SOURCE_DIR "/assets'";
     }
