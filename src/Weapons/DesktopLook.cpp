@@ -2,12 +2,18 @@
 
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Preferences.h"
+#include "Platform/Core/Time.h"
 #include "Platform/Input/TouchControls.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Services/DriverHooks.h"
 #include "Weapons/SmoothMouseLook.h"
 
 using Platform::TouchControls;
+
+namespace {
+constexpr std::string_view stickLookX = "Joystick Look X";
+constexpr std::string_view stickLookY = "Joystick Look Y";
+} // namespace
 
 SNIPER_COMPONENT(DesktopLook);
 
@@ -41,8 +47,8 @@ SmoothMouseLook* DesktopLook::Look() {
 
 void DesktopLook::Update() {
     if (TouchControls::GetButtonDown(TouchControls::scopeButton)) ToggleScope();
-    const float x = TouchControls::GetAxis(TouchControls::mouseLookX);
-    const float y = TouchControls::GetAxis(TouchControls::mouseLookY);
+    const Platform::Vector2 movement = LookMovement();
+    const float x = movement.x, y = movement.y;
     if (x == 0 && y == 0) return;
     SmoothMouseLook* look = Look();
     const Platform::Camera* camera = Platform::Camera::main();
@@ -52,6 +58,14 @@ void DesktopLook::Update() {
     const float perPixel = DegreesPerPixel(camera->fieldOfView, 0, sensitivity, sensitivity);
     look->rotationX += x * perPixel;
     look->rotationY -= y * perPixel * VerticalSign();  // up looks up (positive pitch looks down)
+}
+
+Platform::Vector2 DesktopLook::LookMovement() {
+    // A stick held over turns stickDegreesPerSecond of real time, which is that many degrees over
+    // degreesPerPixel mouse pixels.
+    const float stickPixels = stickDegreesPerSecond / degreesPerPixel * Platform::Time::unscaledDeltaTime();
+    return {TouchControls::GetAxis(TouchControls::mouseLookX) + TouchControls::GetAxis(stickLookX) * stickPixels,
+            TouchControls::GetAxis(TouchControls::mouseLookY) + TouchControls::GetAxis(stickLookY) * stickPixels};
 }
 
 void DesktopLook::ToggleScope() {
