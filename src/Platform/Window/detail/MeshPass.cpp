@@ -7,6 +7,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Transform.h"
+#include "Platform/Render/Outline.h"
 #include "Platform/Render/Renderer.h"
 #include "Platform/Render/TerrainSettings.h"
 #include "Platform/Window/detail/SceneContents.h"
@@ -44,6 +45,7 @@ void MeshPass::Gather(const SceneContents& contents, const CameraView& view, Gpu
                       TerrainMeshes& terrains) {
     opaque_.clear();
     transparent_.clear();
+    outlined_.clear();
     for (const TerrainItem& terrain : contents.terrains) {
         if (!view.DrawsLayer(terrain.object->layer())) continue;
         const GpuMesh* mesh = terrains.MeshOf(terrain, resources);
@@ -76,6 +78,8 @@ void MeshPass::Gather(const SceneContents& contents, const CameraView& view, Gpu
                          {model, material.color, item.renderer->receiveShadows ? 1.0f : 0.0f}};
         if (material.transparent || material.color.a < 0.999f) transparent_.push_back(drawn);
         else opaque_.push_back(drawn);
+        if (const Outline* outline = item.outline; outline && outline->OutlineWidth > 0 && outline->OutlineColor.a > 0)
+            outlined_.push_back({mesh, model, outline});
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;

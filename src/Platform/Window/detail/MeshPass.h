@@ -9,6 +9,7 @@
 #include "Platform/Window/detail/GlProgram.h"
 #include "Platform/Window/detail/GpuResources.h"
 #include "Platform/Window/detail/MeshProgram.h"
+#include "Platform/Window/detail/OutlinePass.h"
 #include "Platform/Window/detail/RenderTypes.h"
 #include "Platform/Window/detail/TerrainMeshes.h"
 
@@ -29,6 +30,8 @@ public:
                     GpuResources& resources, TerrainMeshes& terrains, DrawCounters& counters);
     /// Draws the transparent ones gathered by DrawOpaque, far to near (after the sky).
     void DrawTransparent(const CameraView& view, const Lighting& lighting, DrawCounters& counters);
+    /// The meshes under an outline effect that DrawOpaque found in view (opaque or not).
+    const std::vector<OutlinedMesh>& outlined() const { return outlined_; }
 
     /// Below this many pixels across on screen a mesh is not drawn.
     static constexpr float smallestPixels = 1.5f;
@@ -57,6 +60,7 @@ private:
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> opaque_, transparent_;
     std::vector<MeshInstance> instances_;
+    std::vector<OutlinedMesh> outlined_;
 };
 
 } // namespace Platform::detail
