@@ -79,7 +79,7 @@ void MeshPass::Gather(const SceneContents& contents, const CameraView& view, Gpu
         if (material.transparent || material.color.a < 0.999f) transparent_.push_back(drawn);
         else opaque_.push_back(drawn);
         if (const Outline* outline = item.outline; outline && outline->OutlineWidth > 0 && outline->OutlineColor.a > 0)
-            outlined_.push_back({mesh, model, outline});
+            outlined_.push_back({mesh, model, outline, radius * view.pixelsPerUnitAtOne / std::max(distance, 1e-3f)});
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;

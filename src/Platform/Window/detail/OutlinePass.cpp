@@ -62,7 +62,9 @@ void OutlinePass::Upload(const std::vector<OutlinedMesh>& meshes, float pixelSca
     for (const std::size_t i : byMesh) {
         const Outline& outline = *meshes[i].outline;
         order_.push_back(meshes[i].mesh);
-        instances_.push_back({meshes[i].model, outline.OutlineColor, outline.OutlineWidth * pixelScale});
+        const float width = std::min(outline.OutlineWidth * pixelScale,
+                                     std::max(1.0f, meshes[i].screenRadius * widthPerRadius));
+        instances_.push_back({meshes[i].model, outline.OutlineColor, width});
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     if (instances_.size() > instanceCapacity_) instanceCapacity_ = std::max<std::size_t>(instances_.size() * 2, 64);

@@ -19,6 +19,8 @@ struct OutlinedMesh {
     const GpuMesh* mesh;
     Matrix4 model;
     const Outline* outline;
+    /// Its bounding radius on screen, in pixels of the picture drawn.
+    float screenRadius;
 };
 
 /// The edges of outlined objects: a hull of each mesh pushed out along its normals by the outline's
@@ -33,6 +35,10 @@ public:
     OutlinePass& operator=(const OutlinePass&) = delete;
 
     bool Build(std::string& error);
+    /// The edge of a mesh small on screen narrows to this share of its radius there (never under a
+    /// pixel), so a far target keeps its shape instead of turning into a spot of colour.
+    static constexpr float widthPerRadius = 0.25f;
+
     /// Draws after the opaque meshes and the sky, into a viewport of width x height pixels;
     /// pixelScale is the picture's pixels per window pixel (the world may be drawn smaller).
     void Draw(const std::vector<OutlinedMesh>& meshes, const CameraView& view, int width, int height,
