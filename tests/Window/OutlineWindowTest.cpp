@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -60,35 +61,48 @@ protected:
         Frame();
         Frame();
     }
-    /// Strongly red and strongly green pixels of the next frame within 50 pixels of where the point shows.
-    Tally ColoursAround(const Vector3& point) {
-        const Vector3 screen = camera->WorldToScreenPoint(point);
-        renderer->CaptureNextFrame();
-        Frame();
+    struct Picture {
         std::vector<std::uint8_t> pixels;
         int width = 0, height = 0;
+        /// The pixel where the point shows (rows of the capture run from the top).
+        const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    };
+    Picture NextFrame() {
+        Picture picture;
+        renderer->CaptureNextFrame();
+        Frame();
+        EXPECT_TRUE(renderer->TakeCapture(picture.pixels, picture.width, picture.height));
+        return picture;
+    }
+    /// Where the point shows on screen, in the capture's pixels.
+    void ScreenOf(const Vector3& point, const Picture& picture, int& x, int& y) const {
+        const Vector3 screen = camera->WorldToScreenPoint(point);
+        x = static_cast<int>(std::lround(screen.x));
+        y = picture.height - static_cast<int>(std::lround(screen.y));
+    }
+    static bool Red(const std::uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; }
+    static bool Green(const std::uint8_t* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; }
+    /// Strongly red and strongly green pixels of the next frame within 50 pixels of where the point shows.
+    Tally ColoursAround(const Vector3& point) {
+        const Picture picture = NextFrame();
+        if (picture.pixels.empty()) return {-1, -1};
+        int cx = 0, cy = 0;
+        ScreenOf(point, picture, cx, cy);
         Tally tally;
-        if (!renderer->TakeCapture(pixels, width, height)) return {-1, -1};
-        const int cx = static_cast<int>(std::lround(screen.x)), cy = height - static_cast<int>(std::lround(screen.y));
-        for (int y = std::max(0, cy - 50); y < std::min(height, cy + 50); ++y)
-            for (int x = std::max(0, cx - 50); x < std::min(width, cx + 50); ++x) {
-                const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-                tally.red += p[0] > p[1] + 60 && p[0] > p[2] + 60;
-                tally.green += p[1] > p[0] + 40 && p[1] > p[2] + 40;
+        for (int y = std::max(0, cy - 50); y < std::min(picture.height, cy + 50); ++y)
+            for (int x = std::max(0, cx - 50); x < std::min(picture.width, cx + 50); ++x) {
+                tally.red += Red(picture.At(x, y));
+                tally.green += Green(picture.At(x, y));
             }
         return tally;
     }
     /// Whether the pixel where the point shows in the next frame is strongly red.
     bool RedAt(const Vector3& point) {
-        const Vector3 screen = camera->WorldToScreenPoint(point);
-        renderer->CaptureNextFrame();
-        Frame();
-        std::vector<std::uint8_t> pixels;
-        int width = 0, height = 0;
-        if (!renderer->TakeCapture(pixels, width, height)) return false;
-        const int x = static_cast<int>(std::lround(screen.x)), y = height - static_cast<int>(std::lround(screen.y));
-        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-        return p[0] > p[1] + 60;
+        const Picture picture = NextFrame();
+        if (picture.pixels.empty()) return false;
+        int x = 0, y = 0;
+        ScreenOf(point, picture, x, y);
+        return Red(picture.At(x, y));
     }
 };
 

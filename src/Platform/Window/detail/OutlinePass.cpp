@@ -54,12 +54,12 @@ bool OutlinePass::Build(std::string& error) {
 }
 
 void OutlinePass::Upload(const std::vector<OutlinedMesh>& meshes, float pixelScale) {
-    std::vector<std::size_t> byMesh(meshes.size());
-    std::iota(byMesh.begin(), byMesh.end(), std::size_t{0});
-    std::sort(byMesh.begin(), byMesh.end(), [&](std::size_t a, std::size_t b) { return meshes[a].mesh < meshes[b].mesh; });
+    byMesh_.resize(meshes.size());
+    std::iota(byMesh_.begin(), byMesh_.end(), std::size_t{0});
+    std::sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) { return meshes[a].mesh < meshes[b].mesh; });
     order_.clear();
     instances_.clear();
-    for (const std::size_t i : byMesh) {
+    for (const std::size_t i : byMesh_) {
         const Outline& outline = *meshes[i].outline;
         order_.push_back(meshes[i].mesh);
         const float width = std::min(outline.OutlineWidth * pixelScale,

@@ -53,6 +53,7 @@ private:
     GLint viewProjection_ = -1, pixelSize_ = -1, pushOut_ = -1;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
+    std::vector<std::size_t> byMesh_;
     std::vector<const GpuMesh*> order_;
     std::vector<MeshInstance> instances_;
 };
