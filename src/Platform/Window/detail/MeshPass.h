@@ -30,7 +30,8 @@ public:
                     GpuResources& resources, TerrainMeshes& terrains, DrawCounters& counters);
     /// Draws the transparent ones gathered by DrawOpaque, far to near (after the sky).
     void DrawTransparent(const CameraView& view, const Lighting& lighting, DrawCounters& counters);
-    /// The meshes under an outline effect that DrawOpaque found in view (opaque or not).
+    /// The opaque meshes under an outline effect that DrawOpaque found in view; their pixels are
+    /// marked 1 in the stencil as they are drawn.
     const std::vector<OutlinedMesh>& outlined() const { return outlined_; }
 
     /// Below this many pixels across on screen a mesh is not drawn.
@@ -44,6 +45,7 @@ private:
         GLuint texture;
         float distance;
         MeshInstance instance;
+        bool outlined = false;
     };
     void Gather(const SceneContents& contents, const CameraView& view, GpuResources& resources, TerrainMeshes& terrains);
     void Upload();

@@ -17,7 +17,6 @@ layout(location = 8) in vec4 iColor;
 layout(location = 9) in float iWidth;
 uniform mat4 uViewProjection;
 uniform vec2 uPixelSize;
-uniform float uPushOut;
 out vec4 vColor;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
@@ -26,7 +25,7 @@ void main() {
     vec4 along = uViewProjection * (world + vec4(normalize(mat3(iModel) * aNormal) * 0.01, 0.0));
     vec2 across = along.xy / along.w - clip.xy / clip.w;
     float length2 = dot(across, across);
-    if (length2 > 1e-12) clip.xy += across * inversesqrt(length2) * uPixelSize * iWidth * uPushOut * clip.w;
+    if (length2 > 1e-12) clip.xy += across * inversesqrt(length2) * uPixelSize * iWidth * clip.w;
     gl_Position = clip;
     vColor = iColor;
 }
@@ -48,7 +47,6 @@ bool OutlinePass::Build(std::string& error) {
     if (!program_.Build("outline", vertexSource, fragmentSource, error)) return false;
     viewProjection_ = program_.Uniform("uViewProjection");
     pixelSize_ = program_.Uniform("uPixelSize");
-    pushOut_ = program_.Uniform("uPushOut");
     glGenBuffers(1, &instanceBuffer_);
     return true;
 }
@@ -99,21 +97,13 @@ void OutlinePass::Draw(const std::vector<OutlinedMesh>& meshes, const CameraView
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_STENCIL_TEST);
-    // The outlined meshes' whole shapes into the stencil, hidden parts too: no edge inside them.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glUniform1f(pushOut_, 0);
-    DrawAll(counters);
-    // The hulls round them, where nothing nearer hides them, each pixel blended once.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The hulls round the outlined meshes, outside the pixels they showed in (marked by the mesh
+    // pass), where nothing nearer hides them, each pixel blended once.
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glStencilFunc(GL_EQUAL, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    glUniform1f(pushOut_, 1);
     DrawAll(counters);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);

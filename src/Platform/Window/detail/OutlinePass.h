@@ -24,9 +24,10 @@ struct OutlinedMesh {
 };
 
 /// The edges of outlined objects: a hull of each mesh pushed out along its normals by the outline's
-/// width in pixels, drawn only where no outlined mesh covers the picture (the stencil says where),
-/// tested against the depth of what stands in front and blended once per pixel. Two instanced calls
-/// a mesh, and pixels worked out only round what is outlined: cheap on a software renderer.
+/// width in pixels, drawn only where no outlined mesh showed (the mesh pass marks those pixels in
+/// the stencil), tested against the depth of what stands in front and blended once per pixel. One
+/// instanced call a mesh, and pixels worked out only round what is outlined: cheap on a software
+/// renderer.
 class OutlinePass {
 public:
     OutlinePass() = default;
@@ -46,11 +47,11 @@ public:
 
 private:
     void Upload(const std::vector<OutlinedMesh>& meshes, float pixelScale);
-    /// Draws every mesh once in groups of the same mesh (the list is sorted by mesh).
+    /// Draws every hull in groups of the same mesh (the list is sorted by mesh).
     void DrawAll(DrawCounters& counters);
 
     GlProgram program_;
-    GLint viewProjection_ = -1, pixelSize_ = -1, pushOut_ = -1;
+    GLint viewProjection_ = -1, pixelSize_ = -1;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<std::size_t> byMesh_;
