@@ -39,7 +39,8 @@ bool FrameDrawing::Build(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, 256 * sizeof(MeshInstance), nullptr, GL_STREAM_DRAW);
     resources_ = std::make_unique<GpuResources>(instanceBuffer_);
     return shadows_.Build(instanceBuffer_, error) && meshes_.Build(instanceBuffer_, shadows_.map(), error) &&
-           sky_.Build(error) && outlines_.Build(error) && effects_.Build(error) && interface_.Build(error) && world_.Build(error);
+           sky_.Build(error) && outlines_.Build(error) && effects_.Build(error) && interface_.Build(error) &&
+           world_.Build(error);
 }
 
 CameraView FrameDrawing::ViewOf(const Camera& camera, int width, int height) {

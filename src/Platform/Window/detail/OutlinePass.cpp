@@ -54,7 +54,8 @@ bool OutlinePass::Build(std::string& error) {
 void OutlinePass::Upload(const std::vector<OutlinedMesh>& meshes, float pixelScale) {
     byMesh_.resize(meshes.size());
     std::iota(byMesh_.begin(), byMesh_.end(), std::size_t{0});
-    std::sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) { return meshes[a].mesh < meshes[b].mesh; });
+    std::sort(byMesh_.begin(), byMesh_.end(),
+              [&](std::size_t a, std::size_t b) { return meshes[a].mesh < meshes[b].mesh; });
     order_.clear();
     instances_.clear();
     for (const std::size_t i : byMesh_) {

@@ -50,7 +50,8 @@ void SceneContents::Collect() {
     });
 }
 
-void SceneContents::Visit(GameObject& object, bool underCanvas, const TerrainSettings* terrain, const Outline* outline) {
+void SceneContents::Visit(GameObject& object, bool underCanvas, const TerrainSettings* terrain,
+                          const Outline* outline) {
     if (!object.activeInHierarchy()) return;
     const std::size_t firstMesh = meshes.size();
     const MeshRenderer* meshRenderer = nullptr;
