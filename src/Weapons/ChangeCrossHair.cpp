@@ -13,7 +13,7 @@ SNIPER_COMPONENT(ChangeCrossHair);
 
 namespace {
 const Platform::Color red{1, 0, 0, 1};
-const Platform::Color green{0, 1, 0, 1};
+const Platform::Color green = Platform::Outline::faintGreen;
 } // namespace
 
 void ChangeCrossHair::Bind(Platform::Binder& binder) {

@@ -40,7 +40,7 @@ public:
 SNIPER_COMPONENT(CountingPrick);
 
 const Color red{1, 0, 0, 1};
-const Color green{0, 1, 0, 1};
+const Color green = Outline::faintGreen;  // the resting colour the aim aid returns to
 
 GameObject* Box(const std::string& name, const Vector3& position, int layer, const Vector3& size = {1, 1, 1}) {
     GameObject* box = GameObject::Create(name);

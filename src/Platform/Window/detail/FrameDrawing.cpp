@@ -39,7 +39,8 @@ bool FrameDrawing::Build(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, 256 * sizeof(MeshInstance), nullptr, GL_STREAM_DRAW);
     resources_ = std::make_unique<GpuResources>(instanceBuffer_);
     return shadows_.Build(instanceBuffer_, error) && meshes_.Build(instanceBuffer_, shadows_.map(), error) &&
-           sky_.Build(error) && effects_.Build(error) && interface_.Build(error) && world_.Build(error);
+           sky_.Build(error) && outlines_.Build(error) && effects_.Build(error) && interface_.Build(error) &&
+           world_.Build(error);
 }
 
 CameraView FrameDrawing::ViewOf(const Camera& camera, int width, int height) {
@@ -156,16 +157,19 @@ void FrameDrawing::DrawCamera(const Camera& camera, int screenWidth, int screenH
     case CameraClearFlags::SolidColor: {
         const Color& fill = camera.backgroundColor;
         glClearColor(fill.r, fill.g, fill.b, 1);
-        glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(sky ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                    : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     }
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
     // The sky after the opaque meshes, at the far plane: only the pixels they left are worked out.
     meshes_.DrawOpaque(contents_, view, lighting_, *resources_, terrains_, counters);
     if (sky) sky_.Draw(*sky, view, lighting_, counters);
+    // Outlines over the sky they may stand against, under what is blended in front of them.
+    outlines_.Draw(meshes_.outlined(), view, right - x, top - y, pixelScale_, counters);
     meshes_.DrawTransparent(view, lighting_, counters);
     effects_.Draw(contents_, view, *resources_, counters);
 }
@@ -177,7 +181,7 @@ int FrameDrawing::Draw(std::string_view helpText, DrawCounters& counters) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Front faces wind clockwise, seen from the front.
@@ -192,12 +196,13 @@ int FrameDrawing::Draw(std::string_view helpText, DrawCounters& counters) {
         scaled = world_.Begin(worldWidth, worldHeight);
         if (scaled) {
             glViewport(0, 0, worldWidth, worldHeight);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         } else {
             worldWidth = width;
             worldHeight = height;
         }
     }
+    pixelScale_ = static_cast<float>(worldHeight) / static_cast<float>(std::max(height, 1));
     int drawn = 0;
     for (const Camera* camera : contents_.cameras) {
         DrawCamera(*camera, worldWidth, worldHeight, counters);

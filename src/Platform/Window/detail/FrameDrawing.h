@@ -11,6 +11,7 @@
 #include "Platform/Window/detail/GpuResources.h"
 #include "Platform/Window/detail/InterfacePass.h"
 #include "Platform/Window/detail/MeshPass.h"
+#include "Platform/Window/detail/OutlinePass.h"
 #include "Platform/Window/detail/RenderTypes.h"
 #include "Platform/Window/detail/SceneContents.h"
 #include "Platform/Window/detail/ShadowPass.h"
@@ -51,6 +52,8 @@ public:
 private:
     WorldTarget world_;
     float worldScale_ = 1;
+    /// Pixels of the picture being drawn per pixel of the window (below 1 while the world is drawn smaller).
+    float pixelScale_ = 1;
     bool cheapShading_ = false;
     /// Draws the camera into the picture being drawn, screenWidth x screenHeight pixels.
     void DrawCamera(const Camera& camera, int screenWidth, int screenHeight, DrawCounters& counters);
@@ -67,6 +70,7 @@ private:
     ShadowPass shadows_;
     MeshPass meshes_;
     SkyPass sky_;
+    OutlinePass outlines_;
     EffectsPass effects_;
     InterfacePass interface_;
     TerrainMeshes terrains_;

@@ -7,6 +7,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Transform.h"
+#include "Platform/Render/Outline.h"
 #include "Platform/Render/Renderer.h"
 #include "Platform/Render/TerrainSettings.h"
 #include "Platform/Window/detail/SceneContents.h"
@@ -44,6 +45,7 @@ void MeshPass::Gather(const SceneContents& contents, const CameraView& view, Gpu
                       TerrainMeshes& terrains) {
     opaque_.clear();
     transparent_.clear();
+    outlined_.clear();
     for (const TerrainItem& terrain : contents.terrains) {
         if (!view.DrawsLayer(terrain.object->layer())) continue;
         const GpuMesh* mesh = terrains.MeshOf(terrain, resources);
@@ -53,7 +55,7 @@ void MeshPass::Gather(const SceneContents& contents, const CameraView& view, Gpu
         const Vector3 centre = Vector3(model * Vector4(mesh->centre, 1));
         if (!view.SeesSphere(centre, mesh->radius)) continue;
         const GLuint texture = terrain.settings ? resources.TextureNamed(terrain.settings->texture) : resources.white();
-        opaque_.push_back({mesh, texture, 0, {model, Color{}}});
+        opaque_.push_back({mesh, texture, 0, {model, Color{}}, false});
     }
     for (const MeshItem& item : contents.meshes) {
         if (!view.DrawsLayer(item.layer)) continue;
@@ -72,12 +74,22 @@ void MeshPass::Gather(const SceneContents& contents, const CameraView& view, Gpu
             if (distance > (radius < detailRadius ? terrain->detailObjectDistance : terrain->treeDistance)) continue;
         }
         const Material& material = item.renderer->material;
-        const Item drawn{mesh, resources.TextureNamed(material.texture), distance,
-                         {model, material.color, item.renderer->receiveShadows ? 1.0f : 0.0f}};
-        if (material.transparent || material.color.a < 0.999f) transparent_.push_back(drawn);
-        else opaque_.push_back(drawn);
+        const Outline* outline = item.outline;
+        const bool outlined = outline && outline->OutlineWidth > 0 && outline->OutlineColor.a > 0;
+        Item drawn{mesh, resources.TextureNamed(material.texture), distance,
+                   {model, material.color, item.renderer->receiveShadows ? 1.0f : 0.0f}, false};
+        if (material.transparent || material.color.a < 0.999f) {
+            transparent_.push_back(drawn);
+            continue;
+        }
+        drawn.outlined = outlined;
+        opaque_.push_back(drawn);
+        if (outlined)
+            outlined_.push_back({mesh, model, outline, radius * view.pixelsPerUnitAtOne / std::max(distance, 1e-3f)});
     }
+    // The outlined last, so they are drawn together with the stencil marking them.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        if (a.outlined != b.outlined) return b.outlined;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
     });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -112,7 +124,9 @@ void MeshPass::DrawRange(std::size_t first, std::size_t last, DrawCounters& coun
     for (std::size_t start = first; start < last;) {
         const Item& head = items[start - base];
         std::size_t end = start + 1;
-        while (end < last && items[end - base].mesh == head.mesh && items[end - base].texture == head.texture) ++end;
+        while (end < last && items[end - base].mesh == head.mesh && items[end - base].texture == head.texture &&
+               items[end - base].outlined == head.outlined)
+            ++end;
         glBindVertexArray(head.mesh->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         GpuResources::PointInstances(start * sizeof(MeshInstance));
@@ -138,7 +152,16 @@ void MeshPass::DrawOpaque(const SceneContents& contents, const CameraView& view,
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawRange(0, opaque_.size(), counters);
+    const std::size_t firstOutlined = opaque_.size() - outlined_.size();
+    DrawRange(0, firstOutlined, counters);
+    if (firstOutlined < opaque_.size()) {
+        // Where an outlined mesh shows, the outline pass draws no edge.
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        DrawRange(firstOutlined, opaque_.size(), counters);
+        glDisable(GL_STENCIL_TEST);
+    }
     glBindVertexArray(0);
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/Window/detail/GlProgram.h"
 #include "Platform/Window/detail/GpuResources.h"
 #include "Platform/Window/detail/MeshProgram.h"
+#include "Platform/Window/detail/OutlinePass.h"
 #include "Platform/Window/detail/RenderTypes.h"
 #include "Platform/Window/detail/TerrainMeshes.h"
 
@@ -29,6 +30,9 @@ public:
                     GpuResources& resources, TerrainMeshes& terrains, DrawCounters& counters);
     /// Draws the transparent ones gathered by DrawOpaque, far to near (after the sky).
     void DrawTransparent(const CameraView& view, const Lighting& lighting, DrawCounters& counters);
+    /// The opaque meshes under an outline effect that DrawOpaque found in view; their pixels are
+    /// marked 1 in the stencil as they are drawn.
+    const std::vector<OutlinedMesh>& outlined() const { return outlined_; }
 
     /// Below this many pixels across on screen a mesh is not drawn.
     static constexpr float smallestPixels = 1.5f;
@@ -41,6 +45,7 @@ private:
         GLuint texture;
         float distance;
         MeshInstance instance;
+        bool outlined = false;
     };
     void Gather(const SceneContents& contents, const CameraView& view, GpuResources& resources, TerrainMeshes& terrains);
     void Upload();
@@ -57,6 +62,7 @@ private:
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> opaque_, transparent_;
     std::vector<MeshInstance> instances_;
+    std::vector<OutlinedMesh> outlined_;
 };
 
 } // namespace Platform::detail

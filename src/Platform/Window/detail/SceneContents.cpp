@@ -13,6 +13,7 @@
 #include "Platform/Render/LineRenderer.h"
 #include "Platform/Render/MeshFilter.h"
 #include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/Outline.h"
 #include "Platform/Render/ParticleSystem.h"
 #include "Platform/Render/SkinnedMeshRenderer.h"
 #include "Platform/Render/TerrainSettings.h"
@@ -38,8 +39,8 @@ void SceneContents::Collect() {
     lights.clear();
     canvases.clear();
     if (Scene* active = SceneManager::ActiveScene())
-        for (GameObject* root : active->roots()) Visit(*root, false, nullptr);
-    for (GameObject* root : SceneManager::PersistentScene().roots()) Visit(*root, false, nullptr);
+        for (GameObject* root : active->roots()) Visit(*root, false, nullptr, nullptr);
+    for (GameObject* root : SceneManager::PersistentScene().roots()) Visit(*root, false, nullptr, nullptr);
     const double now = Time::time();
     for (const SurfaceMarks* source : SurfaceMarks::All())
         if (source->MarksShown()) source->CollectMarks(now, marks);
@@ -49,8 +50,10 @@ void SceneContents::Collect() {
     });
 }
 
-void SceneContents::Visit(GameObject& object, bool underCanvas, const TerrainSettings* terrain) {
+void SceneContents::Visit(GameObject& object, bool underCanvas, const TerrainSettings* terrain,
+                          const Outline* outline) {
     if (!object.activeInHierarchy()) return;
+    const std::size_t firstMesh = meshes.size();
     const MeshRenderer* meshRenderer = nullptr;
     const MeshFilter* meshFilter = nullptr;
     TerrainItem ground{&object};
@@ -65,6 +68,8 @@ void SceneContents::Visit(GameObject& object, bool underCanvas, const TerrainSet
         } else if (Is<SkinnedMeshRenderer>(component)) {
             const auto& skinned = static_cast<const SkinnedMeshRenderer&>(component);
             meshes.push_back({&skinned, skinned.mesh, &object.transform(), object.layer(), terrain});
+        } else if (Is<Outline>(component)) {
+            outline = static_cast<const Outline*>(&component);
         } else if (Is<Camera>(component)) {
             cameras.push_back(static_cast<Camera*>(&component));
         } else if (Is<LineRenderer>(component)) {
@@ -87,11 +92,13 @@ void SceneContents::Visit(GameObject& object, bool underCanvas, const TerrainSet
     if (drawsMesh)
         meshes.push_back({meshRenderer, meshFilter->mesh, &object.transform(), object.layer(), terrain,
                           ground.collider != nullptr});
+    // An outline on this object marks its own meshes too, whatever the order of its components.
+    for (std::size_t i = firstMesh; i < meshes.size(); ++i) meshes[i].outline = outline;
     // A collider alone is drawn as ground; one under a mesh of its own (a generated terrain) is that
     // mesh's shape already, and a second copy of the ground would fight it for the same pixels.
     if (ground.settings || (ground.collider && !drawsMesh)) terrains.push_back(ground);
     if (ground.settings) terrain = ground.settings;
-    for (Transform* child : object.transform().children()) Visit(child->gameObject(), underCanvas, terrain);
+    for (Transform* child : object.transform().children()) Visit(child->gameObject(), underCanvas, terrain, outline);
 }
 
 } // namespace Platform::detail

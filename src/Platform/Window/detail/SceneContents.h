@@ -10,6 +10,7 @@ class Canvas;
 class GameObject;
 class Light;
 class LineRenderer;
+class Outline;
 class ParticleSystem;
 class Renderer;
 class TerrainCollider;
@@ -29,6 +30,8 @@ struct MeshItem {
     const TerrainSettings* terrain = nullptr;
     /// The mesh is a terrain's ground (its object has a TerrainCollider): it casts no shadow.
     bool ground = false;
+    /// The nearest enabled outline effect on it or its parents, which draws its silhouette's edge.
+    const Outline* outline = nullptr;
 };
 
 /// A terrain: its drawing settings, its height field, or both (on the same object).
@@ -57,7 +60,7 @@ public:
     std::vector<Canvas*> canvases;
 
 private:
-    void Visit(GameObject& object, bool underCanvas, const TerrainSettings* terrain);
+    void Visit(GameObject& object, bool underCanvas, const TerrainSettings* terrain, const Outline* outline);
 };
 
 } // namespace Platform::detail
