@@ -23,14 +23,6 @@ using namespace Platform;
 
 class CombatWindowTest : public WindowTesting::WindowFixture {
 protected:
-    void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
-    }
-    static GameObject* Find(std::string_view path) {
-        for (Scene* scene : SceneManager::LiveScenes())
-            if (GameObject* object = scene->FindByPath(path, true)) return object;
-        return nullptr;
-    }
     void OpenLevel(int level) {
         GeneratedContent::RegisterAll();
         SessionManager::SetInitialValues();

@@ -51,11 +51,6 @@ protected:
             engine->RunFrame(1.0 / 60);
         }
     }
-    static GameObject* Find(std::string_view path) {
-        for (Scene* scene : SceneManager::LiveScenes())
-            if (GameObject* object = scene->FindByPath(path, true)) return object;
-        return nullptr;
-    }
     /// Where the desktop reports the centre of an element (window units, y down from the top).
     static std::pair<int, int> DesktopPoint(std::string_view path) {
         GameObject* object = Find(path);

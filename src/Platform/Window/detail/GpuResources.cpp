@@ -1,4 +1,5 @@
 #include "Platform/Window/detail/GpuResources.h"
+#include "Platform/Window/detail/RenderTypes.h"
 
 #include <algorithm>
 #include <vector>
@@ -60,6 +61,15 @@ void GpuResources::PointInstances(std::size_t offset) {
                           reinterpret_cast<const void*>(offset + offsetof(MeshInstance, color)));
     glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset + offsetof(MeshInstance, receivesShadows)));
+}
+
+void GpuResources::DrawInstances(const GpuMesh& mesh, GLuint instanceBuffer, std::size_t first, std::size_t count,
+                                 DrawCounters& counters) {
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    PointInstances(first * sizeof(MeshInstance));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    counters.Add(static_cast<std::int64_t>(mesh.indexCount / 3) * static_cast<std::int64_t>(count));
 }
 
 void GpuResources::Upload(MeshEntry& entry, const Mesh& mesh) {

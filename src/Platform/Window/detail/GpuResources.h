@@ -17,6 +17,8 @@ struct Texture;
 
 namespace Platform::detail {
 
+struct DrawCounters;
+
 /// A mesh on the graphics card: one vertex array with the per-vertex attributes (0 position,
 /// 1 normal, 2 uv, 3 colour) and room for the per-instance ones (4..7 the model matrix, 8 the colour, 9 whether it receives shadows),
 /// which point into the renderer's instance stream (see PointInstances).
@@ -60,6 +62,10 @@ public:
 
     /// Points attributes 4..9 of the bound vertex array at the instance stream, from byte offset.
     static void PointInstances(std::size_t offset);
+    /// Draws count instances of mesh, the first at instance number first of instanceBuffer, and
+    /// counts their triangles.
+    static void DrawInstances(const GpuMesh& mesh, GLuint instanceBuffer, std::size_t first, std::size_t count,
+                              DrawCounters& counters);
 
 private:
     struct MeshEntry {

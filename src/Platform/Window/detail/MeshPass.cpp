@@ -127,16 +127,11 @@ void MeshPass::DrawRange(std::size_t first, std::size_t last, DrawCounters& coun
         while (end < last && items[end - base].mesh == head.mesh && items[end - base].texture == head.texture &&
                items[end - base].outlined == head.outlined)
             ++end;
-        glBindVertexArray(head.mesh->vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        GpuResources::PointInstances(start * sizeof(MeshInstance));
         if (head.texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, head.texture);
             boundTexture = head.texture;
         }
-        const auto count = static_cast<GLsizei>(end - start);
-        glDrawElementsInstanced(GL_TRIANGLES, head.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
-        counters.Add(static_cast<std::int64_t>(head.mesh->indexCount / 3) * count);
+        GpuResources::DrawInstances(*head.mesh, instanceBuffer_, start, end - start, counters);
         start = end;
     }
 }

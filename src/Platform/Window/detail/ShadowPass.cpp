@@ -185,12 +185,7 @@ void ShadowPass::Render(DrawCounters& counters) {
         const GpuMesh* mesh = casters_[start].mesh;
         std::size_t end = start + 1;
         while (end < casters_.size() && casters_[end].mesh == mesh) ++end;
-        glBindVertexArray(mesh->vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        GpuResources::PointInstances(start * sizeof(MeshInstance));
-        const auto count = static_cast<GLsizei>(end - start);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
-        counters.Add(static_cast<std::int64_t>(mesh->indexCount / 3) * count);
+        GpuResources::DrawInstances(*mesh, instanceBuffer_, start, end - start, counters);
         start = end;
     }
     glBindVertexArray(0);
